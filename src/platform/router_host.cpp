@@ -1,0 +1,24 @@
+#include "platform/router_host.h"
+
+#include "platform/router.h"
+
+namespace tandrel {
+
+RouterHost::RouterHost(QWidget* parent) : QStackedWidget(parent) {
+    auto& router = Router::instance();
+    connect(&router, &Router::pageShown, this, [this](QWidget* page, bool) {
+        if (!page) {
+            return;
+        }
+        if (indexOf(page) < 0) {
+            addWidget(page);
+        }
+        setCurrentWidget(page);
+    });
+    connect(&router, &Router::pageRemoved, this, [this](QWidget* page) {
+        removeWidget(page);
+        page->deleteLater();
+    });
+}
+
+}  // namespace tandrel

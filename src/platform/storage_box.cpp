@@ -1,0 +1,176 @@
+#include "platform/storage_box.h"
+
+#include "platform/credential_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <map>
+#include <memory>
+
+namespace tandrel {
+
+Q_LOGGING_CATEGORY(lcBox, "tandrel.box")
+
+namespace {
+
+constexpr int kSaveDelayMs = 30;
+
+QString& folderOverride() {
+    static QString folder;
+    return folder;
+}
+
+std::map<QString, std::unique_ptr<StorageBox>>& openBoxes() {
+    static std::map<QString, std::unique_ptr<StorageBox>> boxes;
+    return boxes;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+StorageBox& StorageBox::open(const QString& name) {
+    auto& boxes = openBoxes();
+    auto it = boxes.find(name);
+    if (it == boxes.end()) {
+        auto box = std::make_unique<StorageBox>(name, folder());
+        box->load();
+        it = boxes.emplace(name, std::move(box)).first;
+    }
+    return *it->second;
+}
+
+QString StorageBox::folder() {
+    if (!folderOverride().isEmpty()) {
+        return folderOverride();
+    }
+    const QString fromEnv = qEnvironmentVariable("TANDREL_DOCUMENTS_DIR");
+    if (!fromEnv.isEmpty()) {
+        return fromEnv;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void StorageBox::setFolder(const QString& folder) { folderOverride() = folder; }
+
+void StorageBox::flushAll() {
+    for (auto& [name, box] : openBoxes()) {
+        box->flush();
+    }
+}
+
+void StorageBox::closeAllForTesting() {
+    for (auto& [name, box] : openBoxes()) {
+        box->saveTimer_.stop();
+        box->dirty_ = false;
+    }
+    openBoxes().clear();
+}
+
+StorageBox::StorageBox(const QString& name, const QString& folder) : name_(name), folder_(folder) {
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(kSaveDelayMs);
+    connect(&saveTimer_, &QTimer::timeout, this, [this] { flush(); });
+}
+
+StorageBox::~StorageBox() { flush(); }
+
+QString StorageBox::mainPath() const { return QDir(folder_).filePath(name_ + ".gs"); }
+
+QString StorageBox::backupPath() const { return QDir(folder_).filePath(name_ + ".bak"); }
+
+std::optional<Json> StorageBox::readObjectFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+void StorageBox::load() {
+    if (auto main = readObjectFile(mainPath())) {
+        data_ = std::move(*main);
+        return;
+    }
+    qCDebug(lcBox) << "box" << name_ << "main file unreadable, restoring from backup";
+    auto backup = readObjectFile(backupPath());
+    data_ = backup ? std::move(*backup) : Json::object();
+    dirty_ = true;
+    flush();
+}
+
+std::optional<Json> StorageBox::read(const QString& key) const {
+    auto it = data_.find(toStd(key));
+    if (it == data_.end()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+bool StorageBox::hasData(const QString& key) const {
+    auto it = data_.find(toStd(key));
+    return it != data_.end() && !it->is_null();
+}
+
+void StorageBox::write(const QString& key, Json value) {
+    data_[toStd(key)] = std::move(value);
+    scheduleSave();
+}
+
+void StorageBox::remove(const QString& key) {
+    if (data_.erase(toStd(key)) > 0) {
+        scheduleSave();
+    }
+}
+
+void StorageBox::erase() {
+    data_ = Json::object();
+    scheduleSave();
+    if (name_ == QLatin1String(kMainBoxName)) {
+        CredentialStore::instance().deleteToken();
+    }
+    emit erased();
+}
+
+void StorageBox::scheduleSave() {
+    dirty_ = true;
+    saveTimer_.start();
+}
+
+bool StorageBox::flush() {
+    saveTimer_.stop();
+    if (!dirty_) {
+        return true;
+    }
+    QDir().mkpath(folder_);
+    const QByteArray bytes = QByteArray::fromStdString(data_.dump());
+    if (!writeFileAtomically(mainPath(), bytes)) {
+        qCWarning(lcBox) << "box" << name_ << "could not be saved";
+        return false;
+    }
+    dirty_ = false;
+    if (!writeFileAtomically(backupPath(), bytes)) {
+        qCWarning(lcBox) << "box" << name_ << "backup could not be saved";
+    }
+    return true;
+}
+
+}  // namespace tandrel

@@ -1,0 +1,31 @@
+// Renders one SVG to a PNG at twice its nominal size, for crisp icons on HiDPI screens.
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tandrel-svg2png input.svg output.png\n");
+        return 2;
+    }
+    QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const QSize size = renderer.defaultSize().isEmpty() ? QSize(96, 96) : renderer.defaultSize() * 2;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(QFileInfo(out).path());
+    return image.save(out, "PNG") ? 0 : 1;
+}
