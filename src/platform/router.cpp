@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <set>
-#include <stdexcept>
 
 #include "platform/container.h"
 
@@ -46,7 +45,9 @@ QWidget* Router::currentPage() const { return stack_.empty() ? nullptr : stack_.
 void Router::open(const QString& name, const QVariant& arguments, ResultHandler onResult) {
     const RouteDefinition* route = find(name);
     if (!route) {
-        throw std::logic_error("unknown route " + name.toStdString());
+        // A screen of a later release: stay where we are rather than end the program.
+        qWarning("no route named %s", qPrintable(name));
+        return;
     }
     auto& container = Container::instance();
     StackEntry entry{nextId_++, name, arguments, nullptr, std::move(onResult)};
@@ -79,6 +80,10 @@ void Router::toNamed(const QString& name, const QVariant& arguments, ResultHandl
 }
 
 void Router::offAllNamed(const QString& name, const QVariant& arguments) {
+    if (!find(name)) {
+        qWarning("no route named %s", qPrintable(name));
+        return;
+    }
     // Build the new route first so instances shared with the old stack survive the swap.
     std::vector<StackEntry> old = std::move(stack_);
     stack_.clear();

@@ -12,11 +12,11 @@ namespace tandrel {
 // Base of every remote and local data source: the storage box, the logger and the wrapper
 // through which every service call runs.
 class BaseRemoteSource {
-public:
+  public:
     BaseRemoteSource();
     virtual ~BaseRemoteSource() = default;
 
-protected:
+  protected:
     // Awaits the request and returns its response, or throws an application exception (after
     // showing the "Error" notice and, for a message about authentication, signing out).
     // `isLogin`: the response's "token" header is stored as the access token.
@@ -25,6 +25,10 @@ protected:
 
     StorageBox& box_;
     std::shared_ptr<AppLogger> logger_;
+
+  private:
+    // Erases the box (and the token), opens "/signin" and stores the signed-out state.
+    void signOut();
 };
 
 }  // namespace tandrel

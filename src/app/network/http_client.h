@@ -9,6 +9,7 @@
 #include "app/network/http_types.h"
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace tandrel {
 
@@ -17,7 +18,7 @@ namespace tandrel {
 // Failures are thrown as HttpFailure.
 class HttpClient : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit HttpClient(QObject* parent = nullptr);
     ~HttpClient() override;
 
@@ -28,13 +29,35 @@ public:
                                    Json query = Json::object());
     QCoro::Task<HttpResponse> put(const QString& url, std::optional<Json> body,
                                   Json query = Json::object());
+    QCoro::Task<HttpResponse> del(const QString& url, std::optional<Json> body = std::nullopt,
+                                  Json query = Json::object());
     QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    // Base options applied to the requests made by get, post and put.
+    void setBaseUrl(const QString& baseUrl) { baseUrl_ = baseUrl; }
+    const QString& baseUrl() const { return baseUrl_; }
+    void setConnectTimeout(int ms) { connectTimeoutMs_ = ms; }
+    void setReceiveTimeout(int ms) { receiveTimeoutMs_ = ms; }
+    int connectTimeout() const { return connectTimeoutMs_; }
+    int receiveTimeout() const { return receiveTimeoutMs_; }
+
+    // A request of this client's base options: address resolved against the base address.
+    HttpRequest makeRequest(const QString& method, const QString& url, const Json& query) const;
 
     QNetworkAccessManager* networkAccessManager() const { return manager_; }
 
-private:
+    // Adds the configured extra CA file (if any) to the default TLS configuration, once.
+    static void installExtraCaCertificates();
+
+  private:
+    QCoro::Task<HttpResponse> transfer(const HttpRequest& request);
+    QNetworkReply* startReply(const HttpRequest& request);
+
     QNetworkAccessManager* manager_;
     std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
+    QString baseUrl_;
+    int connectTimeoutMs_ = 60000;
+    int receiveTimeoutMs_ = 60000;
 };
 
 }  // namespace tandrel

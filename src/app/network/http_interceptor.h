@@ -8,7 +8,7 @@ namespace tandrel {
 
 // One link of the client's interceptor chain, run in list order.
 class HttpInterceptor {
-public:
+  public:
     virtual ~HttpInterceptor() = default;
     virtual QCoro::Task<void> onRequest(HttpRequest& request) { co_return; }
     virtual void onResponse(const HttpRequest& request, const HttpResponse& response) {}

@@ -6,7 +6,7 @@ namespace tandrel {
 
 // The service answered a failure status other than 404 and 503.
 class ApiException : public BaseApiException {
-public:
+  public:
     using BaseApiException::BaseApiException;
     QString typeName() const override { return QStringLiteral("ApiException"); }
 };

@@ -6,7 +6,7 @@ namespace tandrel {
 
 // A connect timeout, a cancelled request, or any unexpected error.
 class AppException : public BaseException {
-public:
+  public:
     using BaseException::BaseException;
     QString typeName() const override { return QStringLiteral("AppException"); }
 };

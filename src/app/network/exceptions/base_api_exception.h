@@ -6,7 +6,7 @@ namespace tandrel {
 
 // A failure reported by the service.
 class BaseApiException : public AppException {
-public:
+  public:
     using AppException::AppException;
     QString typeName() const override { return QStringLiteral("BaseApiException"); }
 };

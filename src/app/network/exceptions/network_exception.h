@@ -6,7 +6,7 @@ namespace tandrel {
 
 // No connection to the service.
 class NetworkException : public BaseException {
-public:
+  public:
     using BaseException::BaseException;
     QString typeName() const override { return QStringLiteral("NetworkException"); }
 };

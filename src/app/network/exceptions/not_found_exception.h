@@ -6,7 +6,7 @@ namespace tandrel {
 
 // The service answered 404.
 class NotFoundException : public ApiException {
-public:
+  public:
     using ApiException::ApiException;
     QString typeName() const override { return QStringLiteral("NotFoundException"); }
 };

@@ -6,7 +6,7 @@ namespace tandrel {
 
 // The service answered 503.
 class ServiceUnavailableException : public BaseApiException {
-public:
+  public:
     using BaseApiException::BaseApiException;
     QString typeName() const override { return QStringLiteral("ServiceUnavailableException"); }
 };

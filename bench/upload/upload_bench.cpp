@@ -1,0 +1,165 @@
+// Uploads one large file to the stand-in's storage through the tab controller's upload run,
+// and the same file with `curl -F`, and reports the throughput ratio and the memory the
+// program's run added.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrlQuery>
+#include <cstdio>
+
+#include "app/bindings/data_layer.h"
+#include "app/bindings/initial_binding.h"
+#include "app/modules/main/bindings/main_binding.h"
+#include "app/modules/main/controllers/file_controller.h"
+#include "flavors/build_config.h"
+#include "flavors/settings.h"
+#include "platform/connectivity.h"
+#include "platform/credential_store.h"
+#include "platform/storage_box.h"
+#include "standin_process.h"
+
+using namespace tandrel;
+using tandrel::test::StandinProcess;
+
+namespace {
+
+qint64 statusKib(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return -1;
+}
+
+bool writeFile(const QString& path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QByteArray block(4 * 1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < block.size(); ++i) {
+        block[i] = char(i * 131 % 251);
+    }
+    for (qint64 written = 0; written < size; written += block.size()) {
+        if (file.write(block.constData(), std::min<qint64>(block.size(), size - written)) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Seconds for one upload through the program, or -1.
+double programUpload(const QString& path, qint64* rssGrowthKib) {
+    auto files = findController<FileController>();
+    files->clearFile();
+    files->setFile(path, QStringLiteral("bench.bin"), QStringLiteral("1"));
+    // Peak RSS from here on.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+        clear.close();
+    }
+    const qint64 before = statusKib("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    files->upload();
+    while (files->isUploading()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    *rssGrowthKib = std::max<qint64>(*rssGrowthKib, statusKib("VmHWM:") - before);
+    return files->files().front().uploadStatus == FileUpload::kUploaded ? seconds : -1;
+}
+
+// Seconds for one upload with curl, or -1.
+double curlUpload(StandinProcess& standin, const QByteArray& token, const QString& path) {
+    const auto presign = standin.request("GET", QStringLiteral("/presign?filename=bench.bin"), {},
+                                         {{"Authorization", "Bearer " + token}});
+    const auto body = presign.json();
+    if (presign.status != 200 || !body.contains("fields")) {
+        return -1;
+    }
+    QStringList arguments{"-s", "-o", "/dev/null", "-w", "%{http_code}"};
+    for (const auto& [name, value] : body["fields"].items()) {
+        arguments << "-F" << QString::fromStdString(name + "=" + value.get<std::string>());
+    }
+    arguments << "-F"
+              << "file=@" + path + ";type=application/octet-stream"
+              << QString::fromStdString(body["url"].get<std::string>());
+    QProcess curl;
+    QElapsedTimer timer;
+    timer.start();
+    curl.start(QStringLiteral("curl"), arguments);
+    if (!curl.waitForFinished(600000)) {
+        return -1;
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return curl.readAllStandardOutput().trimmed() == "204" ? seconds : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const qint64 size = qEnvironmentVariableIntValue("UPLOAD_BENCH_MIB") > 0
+                            ? qint64(qEnvironmentVariableIntValue("UPLOAD_BENCH_MIB")) << 20
+                            : qint64(1) << 30;
+    const int rounds = 2;
+
+    StandinProcess standin;
+    if (!standin.isReady()) {
+        std::fprintf(stderr, "stand-in: %s\n", qPrintable(standin.errorString()));
+        return 1;
+    }
+    QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("bench.bin"));
+    if (!writeFile(path, size)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+
+    qputenv("TANDREL_DOCUMENTS_DIR", work.path().toUtf8());
+    qputenv("TANDREL_API_ORIGIN", standin.origin().toUtf8());
+    Settings::reload();
+    BuildConfig::instantiate(EnvConfig::fromSettings());
+    StorageBox::setFolder(work.path());
+    Connectivity::instance().setOverride(ConnectivityResult::ethernet);
+    InitialBinding::dependencies();
+    MainBinding::dependencies();
+    const QByteArray token = standin.signIn();
+    if (token.isEmpty() ||
+        !QCoro::waitFor(CredentialStore::instance().writeToken(QString::fromUtf8(token)))) {
+        std::fprintf(stderr, "cannot sign in or store the token\n");
+        return 1;
+    }
+
+    double bestProgram = 0;
+    double bestCurl = 0;
+    qint64 growthKib = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const double curl = curlUpload(standin, token, path);
+        const double program = programUpload(path, &growthKib);
+        std::printf("round %d: curl %.3f s, program %.3f s\n", round + 1, curl, program);
+        if (curl <= 0 || program <= 0) {
+            std::fprintf(stderr, "an upload failed\n");
+            return 1;
+        }
+        bestCurl = bestCurl == 0 ? curl : std::min(bestCurl, curl);
+        bestProgram = bestProgram == 0 ? program : std::min(bestProgram, program);
+    }
+    const double mib = double(size) / (1 << 20);
+    std::printf("file %.0f MiB: curl %.1f MiB/s, program %.1f MiB/s\n", mib, mib / bestCurl,
+                mib / bestProgram);
+    std::printf("RESULT upload_throughput_ratio %.3f\n", bestCurl / bestProgram);
+    std::printf("RESULT upload_rss_growth_mib %.1f\n", growthKib / 1024.0);
+    std::fflush(stdout);
+    return 0;
+}

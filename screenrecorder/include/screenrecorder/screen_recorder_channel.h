@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFuture>
+#include <QPromise>
+
+#include <memory>
+#include <optional>
+
+#include "screenrecorder/method_channel.h"
+
+namespace tandrel {
+
+class RecordingSession;
+
+// The channel "screenrecorder": records the X screen or one window into an MP4 file and lists
+// the recordable windows. Opening, grabbing, encoding and finishing run on worker threads; the
+// calls resume on the caller's thread. Starts and stops are taken one at a time, in order.
+class ScreenRecorderChannel : public MethodChannel {
+    Q_OBJECT
+
+  public:
+    static constexpr char kChannelName[] = "screenrecorder";
+
+    // display: the X display to record; empty means $DISPLAY.
+    explicit ScreenRecorderChannel(QObject* parent = nullptr);
+    ScreenRecorderChannel(QString display, QObject* parent);
+    // A recording still running is finished and its file completed (this blocks).
+    ~ScreenRecorderChannel() override;
+
+    QCoro::Task<MethodResult> invokeMethod(const QString& method,
+                                           const QVariantMap& arguments = {}) override;
+
+    bool isRecording() const { return session_ != nullptr; }
+
+  private:
+    QCoro::Task<MethodResult> getWindowList();
+    QCoro::Task<MethodResult> startRecording(QVariantMap arguments, bool oneWindow);
+    QCoro::Task<MethodResult> stopRecording();
+    // Waits until no other start or stop runs and claims the turn; false when the channel
+    // was destroyed meanwhile.
+    QCoro::Task<bool> takeTurn();
+    void endTurn();
+
+    QString display_;
+    std::shared_ptr<RecordingSession> session_;
+    std::optional<QPromise<void>> turn_;
+    QFuture<void> turnDone_;
+};
+
+}  // namespace tandrel

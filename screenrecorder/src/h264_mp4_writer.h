@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include "av_handles.h"
+
+namespace tandrel {
+
+// H.264 (libx264, yuv420p) in an MP4 file whose index sits at the front, so players can start
+// before reading the whole file.
+class H264Mp4Writer {
+  public:
+    // x264 preset of every recording; the benchmark's ffmpeg reference uses the same one.
+    static constexpr char kPreset[] = "ultrafast";
+
+    // Opens the encoder and the file and writes the header; throws RecorderError.
+    H264Mp4Writer(const QString& path, int width, int height, int framesPerSecond);
+    ~H264Mp4Writer();
+
+    H264Mp4Writer(const H264Mp4Writer&) = delete;
+    H264Mp4Writer& operator=(const H264Mp4Writer&) = delete;
+
+    // Encodes one frame whose pts counts frames; throws RecorderError.
+    void write(AVFrame* frame);
+    // Drains the encoder and completes the file; throws RecorderError.
+    void finish();
+
+    int framesWritten() const { return framesWritten_; }
+
+  private:
+    void openEncoder(int width, int height, int framesPerSecond);
+    void openFile(const QString& path, int framesPerSecond);
+    void drain();
+    void close();
+
+    av::CodecContextPtr encoder_;
+    AVFormatContext* muxer_ = nullptr;
+    AVStream* stream_ = nullptr;
+    av::PacketPtr packet_;
+    int framesWritten_ = 0;
+};
+
+}  // namespace tandrel

@@ -1,0 +1,19 @@
+#include "recordable_window.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tandrel {
+
+QString windowListToJson(const QList<RecordableWindow>& windows) {
+    auto array = nlohmann::ordered_json::array();
+    for (const RecordableWindow& window : windows) {
+        array.push_back({{"windowID", window.windowID},
+                         {"title", window.title.toStdString()},
+                         {"appName", window.appName.toStdString()}});
+    }
+    // Titles come from other programs; odd text is replaced rather than thrown on.
+    return QString::fromStdString(
+        array.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+}  // namespace tandrel

@@ -1,0 +1,115 @@
+#include "recording_session.h"
+
+#include <system_error>
+
+#include "screenrecorder/recorder_error_codes.h"
+
+namespace tandrel {
+
+RecordingSession::RecordingSession(const RecordingRequest& request)
+    : framesPerSecond_(request.framesPerSecond),
+      file_(request.path),
+      source_(std::make_unique<X11GrabSource>(request.display, request.windowId,
+                                              request.framesPerSecond)),
+      converter_(source_->width(), source_->height(), source_->pixelFormat()),
+      writer_(file_.partialPath(), converter_.width(), converter_.height(),
+              request.framesPerSecond),
+      packet_(av_packet_alloc()) {
+    if (!packet_) {
+        throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
+    }
+}
+
+std::unique_ptr<RecordingSession> RecordingSession::start(const RecordingRequest& request) {
+    std::unique_ptr<RecordingSession> session(new RecordingSession(request));
+    session->recordFirstFrame();
+    try {
+        session->thread_ = std::thread(&RecordingSession::run, session.get());
+    } catch (const std::system_error&) {
+        session->finished_ = true;
+        throw RecorderError(recorder_error::kRecordingFailed, "cannot start the recording thread");
+    }
+    return session;
+}
+
+RecordingSession::~RecordingSession() {
+    try {
+        finish();
+    } catch (const RecorderError&) {
+        // Nothing is left at the path; there is no caller to tell.
+    }
+}
+
+void RecordingSession::recordFirstFrame() {
+    // A window that cannot be grabbed fails here, while the caller still waits for the start.
+    // A failed start must not leave its partial file to be completed later.
+    try {
+        if (!recordNext() || lastFrameIndex_ < 0) {
+            throw RecorderError(recorder_error::kRecordingFailed, "cannot grab the first frame");
+        }
+    } catch (const RecorderError&) {
+        finished_ = true;
+        throw;
+    }
+}
+
+bool RecordingSession::recordNext() {
+    if (!source_->read(packet_.get())) {
+        return false;
+    }
+    if (lastFrameIndex_ < 0) {
+        firstPts_ = packet_->pts;
+    }
+    // Frames are placed on the frame grid by their grab time; after a stall the device
+    // delivers late pictures back to back, and those whose slot is taken are left out.
+    const int64_t index = av_rescale_q_rnd(packet_->pts - firstPts_, source_->timeBase(),
+                                           AVRational{1, framesPerSecond_}, AV_ROUND_NEAR_INF);
+    AVFrame* frame = index > lastFrameIndex_ ? converter_.convert(*packet_) : nullptr;
+    av_packet_unref(packet_.get());
+    if (frame) {
+        frame->pts = index;
+        writer_.write(frame);
+        lastFrameIndex_ = index;
+    }
+    return true;
+}
+
+void RecordingSession::run() {
+    try {
+        while (!stopRequested_) {
+            if (!recordNext()) {
+                sourceEnded_ = true;
+                return;
+            }
+        }
+    } catch (const RecorderError& error) {
+        failure_ = error;
+    } catch (const std::exception& error) {
+        failure_ = RecorderError(recorder_error::kRecordingFailed, QString::fromUtf8(error.what()));
+    }
+}
+
+void RecordingSession::finish() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    stopRequested_ = true;
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    source_.reset();
+    if (failure_) {
+        file_.discard();
+        throw *failure_;
+    }
+    try {
+        writer_.finish();
+    } catch (const RecorderError&) {
+        file_.discard();
+        throw;
+    }
+    file_.commit();
+}
+
+}  // namespace tandrel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "frame_converter.h"
+#include "h264_mp4_writer.h"
+#include "partial_file.h"
+#include "recorder_error.h"
+#include "recording_request.h"
+#include "x11_grab_source.h"
+
+namespace tandrel {
+
+// One running recording: grabs, converts and encodes on a thread of its own until finished.
+class RecordingSession {
+  public:
+    // Opens everything, records the first frame and starts the recording thread. Blocking;
+    // throws RecorderError, leaving no file behind.
+    static std::unique_ptr<RecordingSession> start(const RecordingRequest& request);
+
+    // Finishes a recording that was not finished (keeping what was recorded).
+    ~RecordingSession();
+
+    RecordingSession(const RecordingSession&) = delete;
+    RecordingSession& operator=(const RecordingSession&) = delete;
+
+    // Stops the thread, completes the file and moves it onto its path. Blocking; throws
+    // RecorderError, and then no file is at the path. Only the first call does anything.
+    void finish();
+
+    QString path() const { return file_.finalPath(); }
+    int framesWritten() const { return writer_.framesWritten(); }
+    // True when the source went away (its window closed) before finish() was called.
+    bool sourceEnded() const { return sourceEnded_; }
+
+  private:
+    explicit RecordingSession(const RecordingRequest& request);
+
+    void recordFirstFrame();
+    // Records one grabbed picture; false when the source is gone.
+    bool recordNext();
+    void run();
+
+    int framesPerSecond_;
+    PartialFile file_;
+    std::unique_ptr<X11GrabSource> source_;
+    FrameConverter converter_;
+    H264Mp4Writer writer_;
+    av::PacketPtr packet_;
+    int64_t firstPts_ = 0;
+    int64_t lastFrameIndex_ = -1;
+
+    std::thread thread_;
+    std::atomic<bool> stopRequested_ = false;
+    std::atomic<bool> sourceEnded_ = false;
+    std::optional<RecorderError> failure_;
+    bool finished_ = false;
+};
+
+}  // namespace tandrel

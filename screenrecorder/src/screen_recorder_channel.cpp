@@ -1,0 +1,220 @@
+#include "screenrecorder/screen_recorder_channel.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+#include <limits>
+
+#include "recordable_window.h"
+#include "recorder_error.h"
+#include "recording_session.h"
+#include "screenrecorder/recorder_error_codes.h"
+#include "window_list.h"
+
+namespace tandrel {
+
+namespace {
+
+struct StartOutcome {
+    std::shared_ptr<RecordingSession> session;
+    MethodResult result;
+};
+
+MethodResult failureOf(const RecorderError& error) {
+    return MethodResult::failure(error.code(), error.message());
+}
+
+// Anything else thrown (out of memory, no thread to be had) must still come back as an error
+// result, not as an exception out of the call.
+MethodResult unexpected(const std::exception& error) {
+    return MethodResult::failure(recorder_error::kRecordingFailed, QString::fromUtf8(error.what()));
+}
+
+MethodResult closedChannel() {
+    return MethodResult::failure(recorder_error::kChannelClosed,
+                                 "the screen recorder was closed during the call");
+}
+
+MethodResult invalidArgument(const QString& message) {
+    return MethodResult::failure(recorder_error::kInvalidArguments, message);
+}
+
+// A window id as the standard codec may carry it: any integer type, or a whole double.
+std::optional<quint32> windowIdOf(const QVariant& value) {
+    bool ok = false;
+    double number = 0;
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            number = value.toDouble(&ok);
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (!ok || number != std::floor(number) || number < 1 ||
+        number > std::numeric_limits<quint32>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<quint32>(number);
+}
+
+// The blocking halves of the calls, run on the thread pool. (Plain functions rather than
+// lambdas inside co_await expressions, whose temporaries GCC 12 destroys unreliably.)
+
+MethodResult listWindows(const QString& display) {
+    try {
+        return MethodResult::success(windowListToJson(WindowList::query(display)));
+    } catch (const RecorderError& error) {
+        return failureOf(error);
+    } catch (const std::exception& error) {
+        return unexpected(error);
+    }
+}
+
+StartOutcome startSession(const RecordingRequest& request) {
+    try {
+        return StartOutcome{RecordingSession::start(request), MethodResult::success(true)};
+    } catch (const RecorderError& error) {
+        return StartOutcome{nullptr, failureOf(error)};
+    } catch (const std::exception& error) {
+        return StartOutcome{nullptr, unexpected(error)};
+    }
+}
+
+MethodResult finishSession(const std::shared_ptr<RecordingSession>& session) {
+    try {
+        session->finish();
+        return MethodResult::success(true);
+    } catch (const RecorderError& error) {
+        return failureOf(error);
+    } catch (const std::exception& error) {
+        return unexpected(error);
+    }
+}
+
+}  // namespace
+
+ScreenRecorderChannel::ScreenRecorderChannel(QObject* parent)
+    : ScreenRecorderChannel(QString(), parent) {}
+
+ScreenRecorderChannel::ScreenRecorderChannel(QString display, QObject* parent)
+    : MethodChannel(kChannelName, parent), display_(std::move(display)) {}
+
+// Dropping the session finishes it, so a recording running at exit still ends up complete.
+ScreenRecorderChannel::~ScreenRecorderChannel() = default;
+
+QCoro::Task<MethodResult> ScreenRecorderChannel::invokeMethod(const QString& method,
+                                                              const QVariantMap& arguments) {
+    // X11 has no screen recording permission to check or ask for.
+    if (method == "isAccessAllowed" || method == "requestAccess") {
+        co_return MethodResult::success(true);
+    }
+    if (method == "getWindowList") {
+        auto call = getWindowList();
+        co_return co_await call;
+    }
+    if (method == "startRecordEntireScreen" || method == "startRecordScreen") {
+        auto call = startRecording(arguments, method == "startRecordScreen");
+        co_return co_await call;
+    }
+    // Either stop ends the running recording, whichever kind it is, so none is left running.
+    if (method == "stopRecordEntireScreen" || method == "stopRecordScreen") {
+        auto call = stopRecording();
+        co_return co_await call;
+    }
+    co_return MethodResult::failure(recorder_error::kUnknownMethod,
+                                    QString("no method %1 on channel %2").arg(method, name()));
+}
+
+QCoro::Task<MethodResult> ScreenRecorderChannel::getWindowList() {
+    QFuture<MethodResult> listed = QtConcurrent::run(&listWindows, display_);
+    co_return co_await listed;
+}
+
+QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap arguments,
+                                                                bool oneWindow) {
+    RecordingRequest request;
+    request.display = display_;
+    const QVariant path = arguments.value("path");
+    if (path.typeId() != QMetaType::QString || path.toString().trimmed().isEmpty()) {
+        co_return invalidArgument("\"path\" must be a non-empty text");
+    }
+    request.path = path.toString();
+    if (oneWindow) {
+        const std::optional<quint32> windowId = windowIdOf(arguments.value("windowID"));
+        if (!windowId) {
+            co_return invalidArgument("\"windowID\" must be a window id (a positive integer)");
+        }
+        request.windowId = *windowId;
+    }
+
+    QPointer<ScreenRecorderChannel> self(this);
+    auto turn = takeTurn();
+    if (!co_await turn) {
+        co_return closedChannel();
+    }
+    if (session_) {
+        endTurn();
+        co_return MethodResult::failure(recorder_error::kAlreadyRecording,
+                                        "a recording is already running");
+    }
+    QFuture<StartOutcome> started = QtConcurrent::run(&startSession, request);
+    StartOutcome outcome = co_await started;
+    if (!self) {
+        // Nobody can stop this recording any more; dropping it completes its file.
+        co_return closedChannel();
+    }
+    session_ = std::move(outcome.session);
+    endTurn();
+    co_return outcome.result;
+}
+
+QCoro::Task<MethodResult> ScreenRecorderChannel::stopRecording() {
+    QPointer<ScreenRecorderChannel> self(this);
+    auto turn = takeTurn();
+    if (!co_await turn) {
+        co_return closedChannel();
+    }
+    if (!session_) {
+        endTurn();
+        co_return MethodResult::failure(recorder_error::kNotRecording, "no recording is running");
+    }
+    std::shared_ptr<RecordingSession> session = std::move(session_);
+    QFuture<MethodResult> finished = QtConcurrent::run(&finishSession, session);
+    const MethodResult result = co_await finished;
+    if (self) {
+        endTurn();
+    }
+    co_return result;
+}
+
+QCoro::Task<bool> ScreenRecorderChannel::takeTurn() {
+    QPointer<ScreenRecorderChannel> self(this);
+    while (turn_) {
+        QFuture<void> done = turnDone_;
+        co_await done;
+        if (!self) {
+            co_return false;
+        }
+    }
+    turn_.emplace();
+    turnDone_ = turn_->future();
+    turn_->start();
+    co_return true;
+}
+
+void ScreenRecorderChannel::endTurn() {
+    if (turn_) {
+        turn_->finish();
+        turn_.reset();
+    }
+}
+
+}  // namespace tandrel

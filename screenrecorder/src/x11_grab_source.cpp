@@ -1,0 +1,123 @@
+#include "x11_grab_source.h"
+
+extern "C" {
+#include <libavdevice/avdevice.h>
+#include <libavutil/time.h>
+}
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <mutex>
+
+#include "recorder_error.h"
+#include "screenrecorder/recorder_error_codes.h"
+
+namespace tandrel {
+
+namespace {
+
+void registerDevices() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        avdevice_register_all();
+        // x264 and the devices report every session at info level; keep the console for errors.
+        av_log_set_level(AV_LOG_ERROR);
+    });
+}
+
+QByteArray displayName(const QString& display) {
+    QByteArray name = display.isEmpty() ? qgetenv("DISPLAY") : display.toLocal8Bit();
+    if (name.isEmpty()) {
+        throw RecorderError(recorder_error::kDisplayUnavailable, "no X display is set");
+    }
+    return name;
+}
+
+}  // namespace
+
+X11GrabSource::X11GrabSource(const QString& display, quint32 windowId, int framesPerSecond) {
+    registerDevices();
+    const QByteArray name = displayName(display);
+    if (windowId != 0) {
+        checkWindow(name, windowId);
+    }
+
+    AVDictionary* options = nullptr;
+    av_dict_set_int(&options, "framerate", framesPerSecond, 0);
+    av_dict_set_int(&options, "draw_mouse", 1, 0);
+    if (windowId != 0) {
+        av_dict_set_int(&options, "window_id", windowId, 0);
+    }
+    AVFormatContext* context = nullptr;
+    const int result =
+        avformat_open_input(&context, name.constData(), av_find_input_format("x11grab"), &options);
+    av_dict_free(&options);
+    if (result < 0) {
+        throw RecorderError(
+            windowId != 0 ? recorder_error::kRecordingFailed : recorder_error::kDisplayUnavailable,
+            QString("cannot grab display %1: %2")
+                .arg(QString::fromLocal8Bit(name), av::errorText(result)));
+    }
+    context_.reset(context);
+    if (context_->nb_streams != 1 || context_->streams[0]->codecpar->width <= 0) {
+        throw RecorderError(recorder_error::kRecordingFailed, "x11grab gave no picture stream");
+    }
+}
+
+int X11GrabSource::width() const {
+    return context_->streams[0]->codecpar->width;
+}
+
+int X11GrabSource::height() const {
+    return context_->streams[0]->codecpar->height;
+}
+
+AVPixelFormat X11GrabSource::pixelFormat() const {
+    return static_cast<AVPixelFormat>(context_->streams[0]->codecpar->format);
+}
+
+AVRational X11GrabSource::timeBase() const {
+    return AVRational{1, AV_TIME_BASE};
+}
+
+bool X11GrabSource::read(AVPacket* packet) {
+    // The device answers EAGAIN when the server gave no image for one frame; a few of those
+    // in a row mean the source is gone.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int result = av_read_frame(context_.get(), packet);
+        if (result >= 0) {
+            // The device stamps frames with the wall clock, which may jump; frames are placed
+            // by a clock that only moves forward.
+            packet->pts = packet->dts = av_gettime_relative();
+            return true;
+        }
+        if (result != AVERROR(EAGAIN)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+void X11GrabSource::checkWindow(const QByteArray& display, quint32 windowId) {
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> owner(connection,
+                                                                             &xcb_disconnect);
+    if (xcb_connection_has_error(connection)) {
+        throw RecorderError(recorder_error::kDisplayUnavailable,
+                            QString("cannot open display %1").arg(QString::fromLocal8Bit(display)));
+    }
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, windowId),
+                                        nullptr),
+        &free);
+    if (!attributes || attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY) {
+        throw RecorderError(recorder_error::kWindowNotFound,
+                            QString("no window with id %1").arg(windowId));
+    }
+    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+        throw RecorderError(recorder_error::kWindowNotVisible,
+                            QString("window %1 is not shown on the screen").arg(windowId));
+    }
+}
+
+}  // namespace tandrel

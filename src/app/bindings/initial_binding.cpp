@@ -1,0 +1,15 @@
+#include "app/bindings/initial_binding.h"
+
+#include "app/bindings/local_source_bindings.h"
+#include "app/bindings/remote_source_bindings.h"
+#include "app/bindings/repository_bindings.h"
+
+namespace tandrel {
+
+void InitialBinding::dependencies() {
+    RepositoryBindings::dependencies();
+    RemoteSourceBindings::dependencies();
+    LocalSourceBindings::dependencies();
+}
+
+}  // namespace tandrel

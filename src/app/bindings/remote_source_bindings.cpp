@@ -1,0 +1,23 @@
+#include "app/bindings/remote_source_bindings.h"
+
+#include "app/bindings/data_layer.h"
+#include "app/data/remote/app_remote_data_source_impl.h"
+#include "app/data/remote/auth_remote_data_source_impl.h"
+#include "app/data/remote/file_remote_data_source_impl.h"
+#include "app/data/remote/notif_remote_data_source_impl.h"
+#include "app/data/remote/profile_remote_data_source_impl.h"
+#include "app/data/remote/workspace_remote_data_source_impl.h"
+
+namespace tandrel {
+
+void RemoteSourceBindings::dependencies() {
+    // registerDataLayer<Interface, Implementation>("Interface"), in registration order.
+    registerDataLayer<NotifRemoteDataSource, NotifRemoteDataSourceImpl>("NotifRemoteDataSource");
+    registerDataLayer<AuthRemoteDataSource, AuthRemoteDataSourceImpl>("AuthRemoteDataSource");
+    registerDataLayer<WorkspaceRemoteDataSource, WorkspaceRemoteDataSourceImpl>("WorkspaceRemoteDataSource");
+    registerDataLayer<FileRemoteDataSource, FileRemoteDataSourceImpl>("FileRemoteDataSource");
+    registerDataLayer<ProfileRemoteDataSource, ProfileRemoteDataSourceImpl>("ProfileRemoteDataSource");
+    registerDataLayer<AppRemoteDataSource, AppRemoteDataSourceImpl>("AppRemoteDataSource");
+}
+
+}  // namespace tandrel

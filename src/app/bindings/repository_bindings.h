@@ -1,0 +1,10 @@
+#pragma once
+
+namespace tandrel {
+
+class RepositoryBindings {
+public:
+    static void dependencies();
+};
+
+}  // namespace tandrel

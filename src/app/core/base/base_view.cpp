@@ -1,0 +1,72 @@
+#include "app/core/base/base_view.h"
+
+#include <QResizeEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/core/values/app_colors.h"
+#include "app/core/widget/loading.h"
+#include "platform/notices.h"
+
+namespace tandrel {
+
+BaseView::BaseView(BaseController* controller, QWidget* parent)
+    : QWidget(parent), controller_(controller), layout_(new QVBoxLayout(this)), loading_(new Loading(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, AppColors::pageBackground);
+    setPalette(palette);
+    loading_->hide();
+    if (controller) {
+        connect(controller, &BaseController::pageStateChanged, this, &BaseView::onPageState);
+        connect(controller, &BaseController::errorMessageChanged, this, [this](const QString& text) {
+            if (text.isEmpty() || text == shownError_) {
+                return;
+            }
+            shownError_ = text;
+            // After the current frame, like a notice posted from a build step.
+            QTimer::singleShot(0, this, [text] { Notices::instance().showBottom(text); });
+        });
+        onPageState(controller->pageState());
+    }
+}
+
+void BaseView::setAppBar(QWidget* appBar) {
+    if (appBar_) {
+        layout_->removeWidget(appBar_);
+        appBar_->deleteLater();
+    }
+    appBar_ = appBar;
+    if (appBar_) {
+        layout_->insertWidget(0, appBar_);
+    }
+}
+
+void BaseView::setBody(QWidget* body) {
+    if (body_) {
+        layout_->removeWidget(body_);
+        body_->deleteLater();
+    }
+    body_ = body;
+    if (body_) {
+        layout_->addWidget(body_, 1);
+    }
+    loading_->raise();
+}
+
+void BaseView::onPageState(PageState state) {
+    loading_->setVisible(state == PageState::LOADING);
+    if (state == PageState::LOADING) {
+        loading_->setGeometry(rect());
+        loading_->raise();
+    }
+}
+
+void BaseView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    loading_->setGeometry(rect());
+}
+
+}  // namespace tandrel

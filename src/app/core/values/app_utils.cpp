@@ -1,0 +1,20 @@
+#include "app/core/values/app_utils.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include "platform/storage_box.h"
+
+namespace tandrel {
+
+QCoro::Task<QString> AppUtils::generateFilename(QString prefix, QString extension) {
+    // Joined with "/" whatever the platform's separator.
+    const QString folder = StorageBox::folder() + QStringLiteral("/tandrel/") + prefix;
+    const QString name = prefix + QLatin1Char('-') +
+                         QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('.') +
+                         extension;
+    QDir().mkpath(folder);
+    co_return folder + QLatin1Char('/') + name;
+}
+
+}  // namespace tandrel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace tandrel {
+
+// One organization of the workspace list.
+struct Organizations {
+    std::optional<QString> createdAt;
+    std::optional<QString> updatedAt;
+    std::optional<QString> id;
+    std::optional<QString> name;
+    std::optional<QString> codeInternal;
+    std::optional<QString> codeExternal;
+    std::optional<QString> shareInternalUrl;
+    std::optional<QString> shareExternalUrl;
+    std::optional<QString> avatar;
+    std::optional<QString> qrCodeInternal;
+    std::optional<QString> qrCodeExternal;
+    std::optional<int> totalMembers;
+
+    static Organizations fromJson(const Json& json);
+    Json toJson() const;
+};
+
+}  // namespace tandrel

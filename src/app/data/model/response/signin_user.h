@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "app/data/model/response/pubnub_object.h"
+#include "platform/json.h"
+
+namespace tandrel {
+
+// The signed-in user of a sign-in answer, stored under "user".
+struct SigninUser {
+    std::optional<QString> createdAt;
+    std::optional<QString> updatedAt;
+    std::optional<QString> id;
+    std::optional<QString> email;
+    std::optional<QString> name;
+    std::optional<QString> country;
+    std::optional<QString> areaCode;
+    std::optional<QString> phoneNumber;
+    std::optional<QString> statusMessage;
+    std::optional<QString> availabilityStatus;
+    std::optional<QString> timezoneArea;
+    std::optional<QString> timezoneTime;
+    std::optional<QString> locale;
+    std::optional<QString> lastOnlineAt;
+    std::optional<QString> lastDeviceType;
+    std::optional<bool> online;
+    std::optional<QString> initialName;
+    std::optional<QString> colorLabel;
+    std::optional<QString> countryCode;
+    std::optional<QString> avatar;
+    std::optional<QString> availabilityUpdatedAt;
+    std::optional<bool> emailVerification;
+    std::optional<bool> isComplete;
+    std::optional<QString> pinCode;
+    std::optional<PubnubObject> pubnubObject;
+
+    static SigninUser fromJson(const Json& json);
+    Json toJson() const;
+};
+
+}  // namespace tandrel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include "app/data/model/request/presign_params.h"
+#include "app/data/model/response/presign_response.h"
+
+namespace tandrel {
+
+// Presigned storage posts from the service.
+class FileRemoteDataSource {
+  public:
+    virtual ~FileRemoteDataSource() = default;
+    virtual QCoro::Task<PresignResponse> presign(PresignParams params) = 0;
+};
+
+}  // namespace tandrel

@@ -1,0 +1,27 @@
+#include "app/modules/main/bindings/main_binding.h"
+
+#include "app/bindings/data_layer.h"
+#include "app/modules/main/controllers/capture_controller.h"
+#include "app/modules/main/controllers/file_controller.h"
+#include "app/modules/main/controllers/main_controller.h"
+#include "app/modules/main/controllers/recorder_controller.h"
+#include "app/modules/main/controllers/upload_controller.h"
+#include "app/modules/notif/controllers/notif_controller.h"
+
+namespace tandrel {
+
+void MainBinding::dependencies() {
+    registerController<MainController>(true);
+    registerController<UploadController>(true);
+    registerController<NotifController>(true);
+    registerController<NotifMentionController>(true);
+    registerController<NotifProjectController>(true);
+    registerController<NotifPriorityController>(true);
+    registerController<NotifAcknowledgeController>(true);
+    registerController<FileController>(true);
+    registerController<CaptureController>(true);
+    registerController<RecorderController>(true);
+    // SHARE SLOT: ChannelController and CreateTaskController follow here.
+}
+
+}  // namespace tandrel

@@ -1,0 +1,1 @@
+#include "app/modules/main/controllers/setting_controller.h"

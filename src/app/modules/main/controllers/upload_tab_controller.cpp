@@ -1,0 +1,294 @@
+#include "app/modules/main/controllers/upload_tab_controller.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include "app/bindings/data_layer.h"
+#include "app/core/utils/connection.h"
+#include "app/data/remote/file_storage_client.h"
+#include "platform/notices.h"
+#include "platform/storage_box.h"
+
+namespace tandrel {
+
+UploadTabController::UploadTabController(QString listKey, QString recordType, QObject* parent)
+    : BaseController(parent),
+      listKey_(std::move(listKey)),
+      recordType_(std::move(recordType)),
+      repository_(findDataLayer<FileRepository>("FileRepository")) {
+    loadStorage(listKey_);
+}
+
+UploadTabController::~UploadTabController() = default;
+
+bool UploadTabController::isInFlight(int position) const {
+    return walking_ && currentUid_ != 0 && position >= 0 && position < int(files_.size()) &&
+           files_[position].uid == currentUid_;
+}
+
+QStringList UploadTabController::filenames() const {
+    QStringList names;
+    for (const auto& record : files_) {
+        names << record.filenames;
+    }
+    return names;
+}
+
+QStringList UploadTabController::keys() const {
+    QStringList result;
+    for (const auto& record : files_) {
+        result << record.keys;
+    }
+    return result;
+}
+
+void UploadTabController::setFile(const QString& path, const QString& displayName,
+                                  const QString& tempId) {
+    files_.push_back(FileUpload::create(path, displayName, tempId, recordType_));
+    isUploaded_ = false;
+    emit changed();
+    saveToStorage(listKey_);
+}
+
+void UploadTabController::saveToStorage(const QString& key) {
+    Json array = Json::array();
+    for (const auto& record : files_) {
+        array.push_back(record.toJson());
+    }
+    StorageBox::open().write(key, Json(array.dump()));
+}
+
+void UploadTabController::loadStorage(const QString& key) {
+    const auto stored = StorageBox::open().read(key);
+    if (!stored) {
+        return;
+    }
+    // A list that cannot be read loads nothing and stays in the box as it is.
+    std::vector<FileUpload> loaded;
+    try {
+        if (!stored->is_string()) {
+            throw std::invalid_argument("the stored list is not a text");
+        }
+        const Json array = Json::parse(stored->get<std::string>());
+        if (!array.is_array()) {
+            throw std::invalid_argument("the stored list is not an array");
+        }
+        for (const auto& item : array) {
+            loaded.push_back(FileUpload::fromJson(item));
+        }
+    } catch (const std::exception& error) {
+        logger_->error(QStringLiteral("The upload list %1 could not be read: %2")
+                           .arg(key, QString::fromUtf8(error.what())));
+        return;
+    }
+    files_ = std::move(loaded);
+    isUploaded_ = std::none_of(files_.begin(), files_.end(),
+                               [](const FileUpload& record) { return record.isLocal; });
+    emit changed();
+}
+
+void UploadTabController::remove(int position) {
+    if (position >= 0 && position < int(files_.size())) {
+        files_.erase(files_.begin() + position);
+        // The run keeps its place on the records behind the removed one.
+        if (walking_ && position < uploadIndex_) {
+            --uploadIndex_;
+        }
+        if (files_.empty()) {
+            isUploaded_ = false;
+        }
+    }
+    saveToStorage(listKey_);
+    emit changed();
+}
+
+void UploadTabController::clearFile() {
+    files_.clear();
+    uploadIndex_ = 0;
+    isUploaded_ = false;
+    StorageBox::open().remove(listKey_);
+    emit changed();
+}
+
+void UploadTabController::upload() {
+    if (!Connection::isConnected()) {
+        Notices::instance().show(QStringLiteral("No internet connection"), QString(),
+                                 Notices::kRed);
+        return;
+    }
+    isUploading_ = true;
+    for (auto& record : files_) {
+        if (record.uploadStatus != FileUpload::kUploaded) {
+            record.uploadStatus = FileUpload::kUploading;
+        }
+    }
+    emit changed();
+    if (walking_) {
+        rescan_ = true;
+        return;
+    }
+    uploadIndex_ = 0;
+    walk();
+}
+
+void UploadTabController::updatePersent(qint64 sent, qint64 total) {
+    if (total <= 0) {
+        return;
+    }
+    const int position = currentUid_ != 0 ? positionOf(currentUid_) : uploadIndex_;
+    if (position < 0 || position >= int(files_.size())) {
+        return;
+    }
+    const double percent = double(sent) / double(total) * 100.0;
+    FileUpload& record = files_[position];
+    if (percent > record.countUpload) {
+        record.countUpload = percent;
+        emit progressChanged(position);
+        logger_->info(QString::number(percent) + QLatin1Char('%'));
+    }
+}
+
+void UploadTabController::onClose() {
+    walking_ = false;
+    BaseController::onClose();
+}
+
+QCoro::Task<void> UploadTabController::walk() {
+    QPointer<UploadTabController> guard(this);
+    walking_ = true;
+    for (;;) {
+        const Step step = co_await presign(uploadIndex_);
+        if (!guard || guard->isClosed()) {
+            co_return;
+        }
+        if (step == Step::ended) {
+            if (rescan_) {
+                rescan_ = false;
+                uploadIndex_ = 0;
+                continue;
+            }
+            endRun();
+            co_return;
+        }
+        if (step == Step::stopped) {
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<UploadTabController::Step> UploadTabController::presign(int position) {
+    if (position >= int(files_.size())) {
+        co_return Step::ended;
+    }
+    if (files_[position].uploadStatus == FileUpload::kUploaded) {
+        ++uploadIndex_;
+        co_return Step::advanced;
+    }
+    QPointer<UploadTabController> guard(this);
+    currentUid_ = files_[position].uid;
+    const QString filename = files_[position].filenames;
+    auto repository = repository_;
+    auto response = co_await callDataService<PresignResponse>(
+        repository->presign(PresignParams{filename}), {}, {}, /*withLoadingIndicator=*/false);
+    if (!guard || guard->isClosed()) {
+        co_return Step::stopped;
+    }
+    if (!response) {
+        stopRun(filename);
+        co_return Step::stopped;
+    }
+    co_return co_await _handlePresignResponseSuccess(std::move(*response));
+}
+
+QCoro::Task<UploadTabController::Step> UploadTabController::_handlePresignResponseSuccess(
+    PresignResponse response) {
+    const int position = positionOf(currentUid_);
+    if (position < 0) {
+        // Removed while its presign was on the way: go on with the record now in its place.
+        currentUid_ = 0;
+        co_return Step::advanced;
+    }
+    FileUpload& record = files_[position];
+    auto params = UploadParams::fromPresign(record.files, response);
+    if (!params) {
+        logger_->error(QStringLiteral("The presign answer lacks a form field or the url"));
+        stopRun(record.filenames);
+        co_return Step::stopped;
+    }
+    record.keys = params->key.section(QLatin1Char('/'), -1);
+    emit changed();
+    co_return co_await fileUploadMultipart(std::move(*params));
+}
+
+QCoro::Task<UploadTabController::Step> UploadTabController::fileUploadMultipart(
+    UploadParams params) {
+    QPointer<UploadTabController> guard(this);
+    const quint64 uid = currentUid_;
+    const QString filename = files_[positionOf(uid)].filenames;
+    std::optional<int> status;
+    try {
+        HttpResponse response =
+            co_await FileStorageClient::post(std::move(params), [guard](qint64 sent, qint64 total) {
+                if (guard && !guard->isClosed()) {
+                    guard->updatePersent(sent, total);
+                }
+            });
+        status = response.statusCode;
+    } catch (const std::exception& error) {
+        if (guard && !guard->isClosed()) {
+            logger_->error(QStringLiteral("Storage post failed: ") +
+                           QString::fromUtf8(error.what()));
+        }
+    }
+    if (!guard || guard->isClosed()) {
+        co_return Step::stopped;
+    }
+    if (status != 204) {
+        stopRun(filename);
+        co_return Step::stopped;
+    }
+    currentUid_ = 0;
+    const int position = positionOf(uid);
+    if (position >= 0) {
+        files_[position].uploadStatus = FileUpload::kUploaded;
+        files_[position].isLocal = false;
+        emit changed();
+        saveToStorage(listKey_);
+        uploadIndex_ = position + 1;
+    }
+    co_return Step::advanced;
+}
+
+void UploadTabController::endRun() {
+    walking_ = false;
+    rescan_ = false;
+    currentUid_ = 0;
+    isUploaded_ = true;
+    isUploading_ = false;
+    uploadIndex_ = 0;
+    emit changed();
+}
+
+void UploadTabController::stopRun(const QString& filename) {
+    // The member must be able to try again, so the upload button comes back.
+    walking_ = false;
+    rescan_ = false;
+    currentUid_ = 0;
+    isUploading_ = false;
+    uploadIndex_ = 0;
+    emit changed();
+    Notices::instance().show(QStringLiteral("Upload failed"),
+                             QStringLiteral("%1 could not be uploaded.").arg(filename),
+                             Notices::kRed);
+}
+
+int UploadTabController::positionOf(quint64 uid) const {
+    for (int i = 0; i < int(files_.size()); ++i) {
+        if (files_[i].uid == uid) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace tandrel

@@ -1,0 +1,447 @@
+#include "app/modules/main/views/image_edit_view.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include "app/modules/main/widget/image_edit/busy_indicator.h"
+#include "app/modules/main/widget/image_edit/edit_tool_button.h"
+#include "app/modules/main/widget/image_edit/hue_slider.h"
+#include "app/modules/main/widget/image_edit/shape_menu_button.h"
+#include "platform/canvas/canvas_view.h"
+#include "platform/canvas/drawing_canvas.h"
+#include "platform/notices.h"
+
+namespace tandrel {
+
+namespace {
+
+constexpr int kTopBarHeight = 60;
+constexpr int kToolRowWidth = 300;
+constexpr int kPanelGap = 10;
+const QColor kBodyBackground = QColor::fromRgba(0xFF17181B);
+
+QImage readImage(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+// Encodes and writes the PNG; answers the failure, or nothing. The file appears whole or not at
+// all.
+QString encodeAndWrite(const QImage& image, const QString& target) {
+    const QByteArray png = DrawingCanvas::encodePng(image);
+    if (png.isEmpty()) {
+        return QStringLiteral("the picture could not be encoded");
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return QStringLiteral("the folder %1 could not be created").arg(folder);
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    if (file.write(png) != png.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return {};
+}
+
+}  // namespace
+
+const ShapePaint ImageEditView::kDefaultShapePaint{QColor::fromRgba(0xFFF44336), 5.0, false,
+                                                   Qt::RoundCap};
+
+CanvasSettings ImageEditView::canvasSettings() {
+    CanvasSettings settings;
+    settings.text.style = {QColor::fromRgba(0xFFFF0000), 18.0, 700};
+    settings.freeStyle = {FreeStyleMode::None, QColor::fromRgba(0xFFFF0000), 5.0};
+    settings.shapes.shape = ShapeType::None;
+    settings.shapes.drawOnce = true;
+    settings.shapes.paint = kDefaultShapePaint;
+    // The object, layout-assist and zoom defaults of the canvas are the editor's: movable,
+    // scalable and rotatable objects, centre snap 1.0 / release 10.0, rotation snap to π/4
+    // steps within π/80 / release beyond π/16, zoom 1 to 5.
+    settings.objects = CanvasSettings::Objects{};
+    settings.zoom = CanvasSettings::Zoom{};
+    return settings;
+}
+
+ImageEditView::ImageEditView(QString imagePath, QWidget* parent)
+    : QWidget(parent),
+      imagePath_(std::move(imagePath)),
+      canvas_(new DrawingCanvas(canvasSettings(), this)) {
+    setAutoFillBackground(true);
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, kBodyBackground);
+    setPalette(shade);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTopBar());
+    body_ = new QWidget;
+    body_->installEventFilter(this);
+    layout->addWidget(body_, 1);
+
+    canvasView_ = new CanvasView(canvas_, body_);
+    canvasView_->hide();
+    unreadable_ = new QLabel(QStringLiteral("This picture could not be opened."), body_);
+    unreadable_->setStyleSheet(QStringLiteral("color: #9ca3af; font-size: 15px;"));
+    unreadable_->hide();
+    panel_ = new EditSettingsPanel(body_);
+    busyIndicator_ = new BusyIndicator(this);
+
+    connect(canvas_, &DrawingCanvas::changed, this, &ImageEditView::refresh);
+    connect(canvas_, &DrawingCanvas::textFocusChanged, this, &ImageEditView::onFocus);
+    refresh();
+    // From the event loop, so that whoever made the editor hears how loading went.
+    QTimer::singleShot(0, this, [this] { initBackground(); });
+}
+
+ImageEditView::~ImageEditView() {
+    // The canvas outlives nothing that listens to it; the view showing its scene goes first.
+    canvas_->disconnect(this);
+    delete canvasView_;
+    delete canvas_;
+}
+
+QWidget* ImageEditView::buildTopBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("imageEditTopBar"));
+    bar->setFixedHeight(kTopBarHeight);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(
+        QStringLiteral("#imageEditTopBar { background: black; }"
+                       "QToolButton { border: none; border-radius: 8px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255, 255, 255, 30); }"
+                       "QToolButton:checked { background: #2D72CB; }"
+                       "QToolButton:disabled { background: transparent; }"
+                       "QToolButton::menu-indicator { image: none; width: 0; }"));
+
+    back_ = new EditToolButton(QStringLiteral("back"), QStringLiteral("Back"));
+    eraser_ = new EditToolButton(QStringLiteral("eraser"), QStringLiteral("Eraser"));
+    freeHand_ = new EditToolButton(QStringLiteral("brush"), QStringLiteral("Draw"));
+    text_ = new EditToolButton(QStringLiteral("text"), QStringLiteral("Text"));
+    shape_ = new ShapeMenuButton;
+    delete_ = new EditToolButton(QStringLiteral("delete"), QStringLiteral("Delete"));
+    flip_ = new EditToolButton(QStringLiteral("flip"), QStringLiteral("Flip"));
+    redo_ = new EditToolButton(QStringLiteral("redo"), QStringLiteral("Redo"));
+    undo_ = new EditToolButton(QStringLiteral("undo"), QStringLiteral("Undo"));
+    check_ = new EditToolButton(QStringLiteral("check"), QStringLiteral("Save"));
+    const std::pair<EditToolButton*, const char*> names[] = {
+        {back_, "backControl"}, {eraser_, "eraserTool"}, {freeHand_, "freeHandTool"},
+        {text_, "textTool"},    {shape_, "shapeTool"},   {delete_, "deleteAction"},
+        {flip_, "flipAction"},  {redo_, "redoAction"},   {undo_, "undoAction"},
+        {check_, "checkAction"}};
+    for (const auto& [button, name] : names) {
+        button->setObjectName(QString::fromLatin1(name));
+    }
+    for (EditToolButton* tool : {eraser_, freeHand_, text_}) {
+        tool->setCheckable(true);
+    }
+
+    toolRow_ = new QWidget;
+    toolRow_->setFixedWidth(kToolRowWidth);
+    auto* tools = new QHBoxLayout(toolRow_);
+    tools->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* tool : {static_cast<QWidget*>(eraser_), static_cast<QWidget*>(freeHand_),
+                          static_cast<QWidget*>(text_), static_cast<QWidget*>(shape_)}) {
+        tools->addStretch();
+        tools->addWidget(tool);
+    }
+    tools->addStretch();
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(6);
+    for (EditToolButton* action : {delete_, flip_, redo_, undo_, check_}) {
+        actions->addWidget(action);
+    }
+
+    // Three columns, the outer two equally wide, so the tool row sits in the very middle.
+    auto* grid = new QGridLayout(bar);
+    grid->setContentsMargins(12, 0, 16, 0);
+    grid->addWidget(back_, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(toolRow_, 0, 1, Qt::AlignCenter);
+    grid->addLayout(actions, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+
+    connect(back_, &QToolButton::clicked, this, [this] { emit finished(QString()); });
+    connect(eraser_, &QToolButton::clicked, this, &ImageEditView::toggleFreeStyleErase);
+    connect(freeHand_, &QToolButton::clicked, this, &ImageEditView::toggleFreeStyleDraw);
+    connect(text_, &QToolButton::clicked, this, &ImageEditView::addText);
+    connect(shape_, &ShapeMenuButton::shapeChosen, this, &ImageEditView::selectShape);
+    connect(delete_, &QToolButton::clicked, this, &ImageEditView::removeSelectedDrawable);
+    connect(redo_, &QToolButton::clicked, this, &ImageEditView::redo);
+    connect(undo_, &QToolButton::clicked, this, &ImageEditView::undo);
+    connect(check_, &QToolButton::clicked, this, [this] { renderAndDisplayImage(); });
+    return bar;
+}
+
+// --- tools -----------------------------------------------------------------------------------
+
+void ImageEditView::selectShape(ShapeType shape) {
+    canvas_->setShapeType(shape);
+}
+
+void ImageEditView::setShapeFactoryPaint(const ShapePaint& paint) {
+    canvas_->setShapePaint(paint);
+}
+
+void ImageEditView::removeSelectedDrawable() {
+    canvas_->removeSelectedDrawable();
+}
+
+void ImageEditView::setTextColor(const QColor& color) {
+    TextStyle style = canvas_->textStyle();
+    style.color = color;
+    canvas_->setTextStyle(style);
+}
+
+void ImageEditView::setTextFontSize(double size) {
+    TextStyle style = canvas_->textStyle();
+    style.fontSize = size;
+    canvas_->setTextStyle(style);
+}
+
+void ImageEditView::setFreeStyleColor(const QColor& color) {
+    canvas_->setFreeStyleColor(color);
+}
+
+void ImageEditView::setFreeStyleStrokeWidth(double width) {
+    canvas_->setFreeStyleStrokeWidth(width);
+}
+
+void ImageEditView::addText() {
+    if (canvas_->freeStyleMode() != FreeStyleMode::None) {
+        canvas_->setFreeStyleMode(FreeStyleMode::None);
+    }
+    canvas_->addText();
+}
+
+void ImageEditView::toggleFreeStyleErase() {
+    canvas_->setFreeStyleMode(canvas_->freeStyleMode() == FreeStyleMode::Erase
+                                  ? FreeStyleMode::None
+                                  : FreeStyleMode::Erase);
+}
+
+void ImageEditView::toggleFreeStyleDraw() {
+    canvas_->setFreeStyleMode(canvas_->freeStyleMode() == FreeStyleMode::Draw
+                                  ? FreeStyleMode::None
+                                  : FreeStyleMode::Draw);
+}
+
+void ImageEditView::undo() {
+    canvas_->undo();
+}
+
+void ImageEditView::redo() {
+    canvas_->redo();
+}
+
+void ImageEditView::onFocus() {
+    refresh();
+}
+
+// --- screen ----------------------------------------------------------------------------------
+
+std::vector<EditSettingsPanel::Row> ImageEditView::panelRows() {
+    using Row = EditSettingsPanel::Row;
+    const QString width = QStringLiteral("Stroke Width");
+    const QString color = QStringLiteral("Color");
+    std::vector<Row> rows;
+    const FreeStyleMode mode = canvas_->freeStyleMode();
+    if (mode != FreeStyleMode::None) {
+        rows.push_back(Row::slider("freeStyleWidth", width, 2, 25, canvas_->freeStyleStrokeWidth(),
+                                   [this](double value) { setFreeStyleStrokeWidth(value); }));
+    }
+    if (mode == FreeStyleMode::Draw) {
+        rows.push_back(
+            Row::hue("freeStyleColor", color, canvas_->freeStyleColor(),
+                     [this](double hue) { setFreeStyleColor(HueSlider::colorAt(hue)); }));
+    }
+    if (canvas_->hasTextFocus()) {
+        const TextStyle style = canvas_->textStyle();
+        const double size = style.fontSize > 0 ? style.fontSize : 14.0;
+        const QColor textColor = style.color.isValid() ? style.color : QColor::fromRgba(0xFFFF0000);
+        rows.push_back(Row::slider("fontSize", QStringLiteral("Font Size"), 8, 96, size,
+                                   [this](double value) { setTextFontSize(value); }));
+        rows.push_back(Row::hue("textColor", color, textColor,
+                                [this](double hue) { setTextColor(HueSlider::colorAt(hue)); }));
+    }
+    if (canvas_->shapeType() != ShapeType::None) {
+        const ShapePaint paint = canvas_->shapePaint();
+        // A new paint is the current one with just the changed property replaced.
+        auto repaint = [this](auto change) {
+            ShapePaint next = canvas_->shapePaint();
+            change(next);
+            setShapeFactoryPaint(next);
+        };
+        rows.push_back(
+            Row::slider("shapeWidth", width, 2, 25, paint.strokeWidth, [repaint](double value) {
+                repaint([value](ShapePaint& p) { p.strokeWidth = value; });
+            }));
+        rows.push_back(Row::hue("shapeColor", color, paint.color, [repaint](double hue) {
+            repaint([hue](ShapePaint& p) { p.color = HueSlider::colorAt(hue); });
+        }));
+        rows.push_back(
+            Row::toggle("shapeFill", QStringLiteral("Fill shape"), paint.filled,
+                        [repaint](bool on) { repaint([on](ShapePaint& p) { p.filled = on; }); }));
+    }
+    return rows;
+}
+
+void ImageEditView::refresh() {
+    const bool loaded = !backgroundImage_.isNull();
+    canvasView_->setVisible(loaded);
+    toolRow_->setEnabled(loaded);
+
+    const FreeStyleMode mode = canvas_->freeStyleMode();
+    eraser_->setChecked(mode == FreeStyleMode::Erase);
+    freeHand_->setChecked(mode == FreeStyleMode::Draw);
+    text_->setChecked(canvas_->hasTextFocus());
+    shape_->setSelectedShape(canvas_->shapeType());
+
+    delete_->setEnabled(canvas_->selectedDrawable() != nullptr);
+    flip_->setEnabled(false);
+    redo_->setEnabled(canvas_->canRedo());
+    undo_->setEnabled(canvas_->canUndo());
+    check_->setEnabled(true);
+    back_->setEnabled(!busy_);
+
+    panel_->setRows(panelRows());
+    busyIndicator_->setVisible(busy_);
+    busyIndicator_->raise();
+    layoutBody();
+}
+
+void ImageEditView::layoutBody() {
+    const QRect area = body_->rect();
+    if (!backgroundImage_.isNull()) {
+        const QSize fitted = backgroundImage_.size().scaled(area.size(), Qt::KeepAspectRatio);
+        canvasView_->setGeometry(QRect(QPoint(area.left() + (area.width() - fitted.width()) / 2,
+                                              area.top() + (area.height() - fitted.height()) / 2),
+                                       fitted));
+    }
+    const QSize hint = unreadable_->sizeHint();
+    unreadable_->setGeometry(
+        QRect(area.center() - QPoint(hint.width() / 2, hint.height() / 2), hint));
+    if (panel_->isVisibleTo(body_)) {
+        const int width = std::min(EditSettingsPanel::kMaxWidth, area.width() - 2 * kPanelGap);
+        const int height = panel_->sizeHint().height();
+        panel_->setGeometry((area.width() - width) / 2, area.height() - kPanelGap - height, width,
+                            height);
+        panel_->raise();
+    }
+    busyIndicator_->move(0, 0);
+}
+
+bool ImageEditView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::Resize) {
+        layoutBody();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- loading and saving ----------------------------------------------------------------------
+
+QCoro::Task<> ImageEditView::initBackground() {
+    if (imagePath_.isEmpty()) {
+        emit backgroundLoaded(false);
+        co_return;
+    }
+    QPointer<ImageEditView> self(this);
+    // Futures and tasks are named before they are awaited: GCC 12 can destroy temporaries of a
+    // co_await expression twice.
+    QFuture<QImage> reading = QtConcurrent::run(readImage, imagePath_);
+    const QImage image = co_await reading;
+    if (!self) {
+        co_return;
+    }
+    if (image.isNull()) {
+        unreadable_->show();
+        refresh();
+        emit backgroundLoaded(false);
+        co_return;
+    }
+    backgroundImage_ = image;
+    canvas_->setBackgroundImage(image);
+    refresh();
+    canvasView_->setFocus(Qt::OtherFocusReason);
+    emit backgroundLoaded(true);
+}
+
+QString ImageEditView::targetPath() const {
+    // Beside the screenshot. The folder is taken whole, so a relative path stays in its folder.
+    return QFileInfo(imagePath_).absolutePath() + QStringLiteral("/Screenshot-") +
+           QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".png");
+}
+
+void ImageEditView::setBusy(bool busy) {
+    busy_ = busy;
+    refresh();
+}
+
+void ImageEditView::failSave(const QString& reason) {
+    setBusy(false);
+    Notices::instance().show(
+        QStringLiteral("Error"),
+        QStringLiteral("The edited screenshot could not be saved: %1.").arg(reason), Notices::kRed);
+}
+
+QCoro::Task<> ImageEditView::renderAndDisplayImage() {
+    if (backgroundImage_.isNull() || busy_) {
+        co_return;
+    }
+    QPointer<ImageEditView> self(this);
+    setBusy(true);
+    const QSize size = backgroundImage_.size();
+    const QString target = targetPath();
+    // Rendering takes a moment on this thread; the indicator shows once the loop turns, while
+    // the PNG is encoded and written on a worker thread.
+    const QImage image = canvas_->render(size);
+    if (image.isNull()) {
+        failSave(QStringLiteral("the drawing could not be rendered"));
+        co_return;
+    }
+    QFuture<QString> writing = QtConcurrent::run(encodeAndWrite, image, target);
+    const QString error = co_await writing;
+    if (!self) {
+        // Nobody is left to take the new file: leave the screenshot as the only copy.
+        if (error.isEmpty()) {
+            QFile::remove(target);
+        }
+        co_return;
+    }
+    if (!error.isEmpty()) {
+        failSave(error);
+        co_return;
+    }
+    const QFileInfo old(imagePath_);
+    if (old.exists() && old.absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
+        QFile::remove(imagePath_);
+    }
+    setBusy(false);
+    emit finished(target);
+}
+
+}  // namespace tandrel

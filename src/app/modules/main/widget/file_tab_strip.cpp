@@ -1,0 +1,75 @@
+#include "app/modules/main/widget/file_tab_strip.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+
+#include "app/core/values/app_colors.h"
+
+namespace tandrel {
+
+namespace {
+
+const QColor kUnselected = QColor::fromRgba(0xFF52555E);
+
+QIcon tinted(const QString& path, const QColor& color) {
+    QPixmap source(path);
+    if (source.isNull()) {
+        return {};
+    }
+    QPixmap result(source.size());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, source);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), color);
+    return QIcon(result);
+}
+
+}  // namespace
+
+FileTabStrip::FileTabStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fileTabStrip"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral(
+        "#fileTabStrip { background: white; border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    const std::array<QString, kTabCount> texts = {"Upload File", "Screenshoot", "Record Videos"};
+    icons_ = {":/images/ic_upload.png", ":/images/ic_screenshoot.png", ":/images/ic_record.png"};
+    for (int i = 0; i < kTabCount; ++i) {
+        auto* button = new QToolButton(this);
+        button->setText(texts[i]);
+        button->setAccessibleName(texts[i]);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize({16, 16});
+        button->setCursor(Qt::PointingHandCursor);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setFixedHeight(34);
+        connect(button, &QToolButton::clicked, this, [this, i] { emit tabTapped(i); });
+        layout->addWidget(button);
+        tabs_[i] = button;
+    }
+    restyle();
+}
+
+void FileTabStrip::setSelected(int index) {
+    selected_ = index;
+    restyle();
+}
+
+void FileTabStrip::restyle() {
+    for (int i = 0; i < kTabCount; ++i) {
+        const bool on = i == selected_;
+        const QColor foreground = on ? QColor(Qt::white) : kUnselected;
+        tabs_[i]->setIcon(tinted(icons_[i], foreground));
+        tabs_[i]->setChecked(on);
+        tabs_[i]->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 0 6px;"
+                           " font-size: 12px; font-weight: 600; color: %1; background: %2; }")
+                .arg(foreground.name(), on ? AppColors::primary.name() : QStringLiteral("white")));
+    }
+}
+
+}  // namespace tandrel

@@ -1,0 +1,188 @@
+#include "app/modules/main/widget/list_file.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/core/values/app_colors.h"
+#include "app/modules/main/widget/upload_progress_bar.h"
+#include "platform/url_launcher.h"
+
+namespace tandrel {
+
+namespace {
+
+constexpr int kThumbnailWidth = 30;
+constexpr int kNameWidth = 300;
+
+QPixmap thumbnailPixmap(const QString& source) {
+    QPixmap pixmap(source);
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(QStringLiteral(":/images/icon-file-unknow.png"));
+    }
+    return pixmap.scaledToWidth(kThumbnailWidth, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+QString ListFile::thumbnailFor(const QString& path) {
+    const QString extension =
+        path.contains(QLatin1Char('.')) ? path.section(QLatin1Char('.'), -1) : QString();
+    if (extension == QLatin1String("png") || extension == QLatin1String("jpg") ||
+        extension == QLatin1String("jpeg")) {
+        return path;
+    }
+    static const QList<QPair<QStringList, QString>> kinds = {
+        {{"doc"}, "icon-file-doc"}, {{"pdf"}, "icon-file-pdf"},          {{"xls"}, "icon-file-xls"},
+        {{"ppt"}, "icon-file-ppt"}, {{"mp4", "mov"}, "icon-file-video"},
+    };
+    for (const auto& [extensions, image] : kinds) {
+        if (extensions.contains(extension)) {
+            return QStringLiteral(":/images/") + image + QStringLiteral(".png");
+        }
+    }
+    return QStringLiteral(":/images/icon-file-unknow.png");
+}
+
+bool ListFile::showsUploadButton(bool isUploading, bool isUploaded) {
+    return !isUploading && !isUploaded;
+}
+
+ListFile::ListFile(TABS tab, std::function<void()> onUpload, QWidget* parent)
+    : QWidget(parent), controller_(tabController(tab)), onUpload_(std::move(onUpload)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto* heading = new QHBoxLayout();
+    auto* title = new QLabel(QStringLiteral("File Added"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: #1F2937;"));
+    heading->addWidget(title);
+    heading->addStretch();
+    uploadButton_ = new QToolButton(this);
+    uploadButton_->setIcon(QIcon(QStringLiteral(":/images/ic_upload.png")));
+    uploadButton_->setIconSize({20, 20});
+    uploadButton_->setAutoRaise(true);
+    uploadButton_->setCursor(Qt::PointingHandCursor);
+    uploadButton_->setToolTip(QStringLiteral("Upload"));
+    uploadButton_->setAccessibleName(QStringLiteral("Upload files"));
+    connect(uploadButton_, &QToolButton::clicked, this, [this] {
+        if (onUpload_) {
+            onUpload_();
+        }
+    });
+    heading->addWidget(uploadButton_);
+    layout->addLayout(heading);
+
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("fileCard"));
+    card->setStyleSheet(QStringLiteral(
+        "#fileCard { background: white; border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    rows_ = new QVBoxLayout(card);
+    rows_->setContentsMargins(12, 4, 12, 4);
+    rows_->setSpacing(0);
+    layout->addWidget(card);
+
+    connect(controller_.get(), &UploadTabController::changed, this, &ListFile::rebuild);
+    connect(controller_.get(), &UploadTabController::progressChanged, this,
+            &ListFile::refreshProgress);
+    rebuild();
+}
+
+void ListFile::rebuild() {
+    uploadButton_->setVisible(
+        showsUploadButton(controller_->isUploading(), controller_->isUploaded()));
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    bars_.clear();
+    const int count = int(controller_->files().size());
+    for (int position = 0; position < count; ++position) {
+        if (position > 0) {
+            auto* divider = new QFrame(this);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setStyleSheet(QStringLiteral("color: #EEF0F3;"));
+            rows_->addWidget(divider);
+        }
+        rows_->addWidget(makeRow(position));
+    }
+}
+
+QWidget* ListFile::makeRow(int position) {
+    const FileUpload& record = controller_->files()[position];
+    auto* row = new QWidget(this);
+    row->setAccessibleName(QStringLiteral("File ") + record.filenames);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(6);
+
+    auto* line = new QHBoxLayout();
+    line->setSpacing(10);
+    auto* thumbnail = new QToolButton(row);
+    thumbnail->setAccessibleName(QStringLiteral("Open ") + record.filenames);
+    thumbnail->setAutoRaise(true);
+    thumbnail->setCursor(Qt::PointingHandCursor);
+    const QPixmap pixmap = thumbnailPixmap(thumbnailFor(record.files));
+    thumbnail->setIcon(pixmap);
+    thumbnail->setIconSize(pixmap.size().boundedTo({kThumbnailWidth, 40}));
+    const QString path = record.files;
+    connect(thumbnail, &QToolButton::clicked, row,
+            [path] { UrlLauncher::open(QUrl::fromLocalFile(path)); });
+    line->addWidget(thumbnail);
+
+    auto* name = new QLabel(row);
+    name->setAccessibleName(QStringLiteral("File name"));
+    name->setText(name->fontMetrics().elidedText(record.filenames, Qt::ElideRight, kNameWidth));
+    name->setToolTip(record.filenames);
+    name->setStyleSheet(QStringLiteral("color: #1F2937; font-size: 13px;"));
+    line->addWidget(name, 1);
+
+    // A record whose run stopped can be removed too; only the one being posted cannot.
+    const bool deletable =
+        record.uploadStatus != FileUpload::kUploading || !controller_->isInFlight(position);
+    if (deletable) {
+        auto* remove = new QToolButton(row);
+        remove->setAccessibleName(QStringLiteral("Delete ") + record.filenames);
+        remove->setIcon(QIcon(QStringLiteral(":/images/ic_delete.png")));
+        remove->setIconSize({18, 18});
+        remove->setAutoRaise(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        const quint64 uid = record.uid;
+        connect(remove, &QToolButton::clicked, this, [this, uid] {
+            // Removal redraws the list; let the click finish first.
+            QMetaObject::invokeMethod(
+                this,
+                [this, uid] {
+                    const int current = controller_->positionOf(uid);
+                    if (current >= 0) {
+                        controller_->remove(current);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        line->addWidget(remove);
+    }
+    column->addLayout(line);
+
+    UploadProgressBar* bar = nullptr;
+    if (record.uploadStatus == FileUpload::kUploading) {
+        bar = new UploadProgressBar(row);
+        bar->setCountUpload(record.countUpload);
+        column->addWidget(bar);
+    }
+    bars_.push_back(bar);
+    return row;
+}
+
+void ListFile::refreshProgress(int position) {
+    if (position < 0 || position >= int(bars_.size()) || !bars_[position]) {
+        return;
+    }
+    bars_[position]->setCountUpload(controller_->files()[position].countUpload);
+}
+
+}  // namespace tandrel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/modules/main/widget/tabs.h"
+
+class QVBoxLayout;
+class QToolButton;
+
+namespace tandrel {
+
+class UploadProgressBar;
+
+// One tab's file list: the heading with the upload button, then a row per record with its
+// thumbnail, name, delete icon and, while it uploads, its progress bar.
+class ListFile : public QWidget {
+    Q_OBJECT
+  public:
+    ListFile(TABS tab, std::function<void()> onUpload, QWidget* parent = nullptr);
+
+    // The thumbnail of a file by the text after the last "." (exact match): the image itself
+    // for pictures, a resource of the file's kind otherwise.
+    static QString thumbnailFor(const QString& path);
+    // The upload button shows only while no run is going on and something is left to upload.
+    static bool showsUploadButton(bool isUploading, bool isUploaded);
+
+    QToolButton* uploadButton() const { return uploadButton_; }
+
+  private:
+    void rebuild();
+    void refreshProgress(int position);
+    QWidget* makeRow(int position);
+
+    std::shared_ptr<UploadTabController> controller_;
+    std::function<void()> onUpload_;
+    QToolButton* uploadButton_;
+    QVBoxLayout* rows_;
+    std::vector<QPointer<UploadProgressBar>> bars_;
+};
+
+}  // namespace tandrel

@@ -1,0 +1,105 @@
+#include "app/modules/workspace/controllers/select_workspace_controller.h"
+
+#include "app/bindings/data_layer.h"
+#include "app/core/helper/session_reset.h"
+#include "app/data/local/initial_page.h"
+#include "platform/router.h"
+
+namespace tandrel {
+
+SelectWorkspaceController::SelectWorkspaceController()
+    : box_(StorageBox::open()),
+      workspaceRepository_(findDataLayer<WorkspaceRepository>("WorkspaceRepository")),
+      authRepository_(findDataLayer<AuthRepository>("AuthRepository")) {}
+
+std::optional<SigninUser> SelectWorkspaceController::currentUser() const {
+    const auto stored = box_.read(QStringLiteral("user"));
+    if (!stored || !stored->is_object()) {
+        return std::nullopt;
+    }
+    try {
+        return SigninUser::fromJson(*stored);
+    } catch (const std::exception& error) {
+        logger_->error(QStringLiteral("Stored user unreadable: ") +
+                       QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+void SelectWorkspaceController::setPage(int page) {
+    if (page != page_) {
+        page_ = page;
+        emit pageChanged(page_);
+    }
+    const bool enabled = page_ > 1;
+    if (enabled != previousEnabled_) {
+        previousEnabled_ = enabled;
+        emit previousEnabledChanged(enabled);
+    }
+}
+
+void SelectWorkspaceController::getWorkspaceList(int page) {
+    QPointer<SelectWorkspaceController> guard(this);
+    callDataService<GetWorkspaceResponse>(
+        workspaceRepository_->getWorkspace(GetWorkspaceParams{page, kPerPage}),
+        [guard](const GetWorkspaceResponse& response) {
+            if (guard) {
+                guard->_handleWorkspaceListResponseSuccess(response);
+            }
+        });
+}
+
+void SelectWorkspaceController::_handleWorkspaceListResponseSuccess(
+    const GetWorkspaceResponse& response) {
+    workspaceList_ = response.organizations;
+    emit workspaceListChanged();
+}
+
+void SelectWorkspaceController::next() {
+    setPage(page_ + 1);
+    getWorkspaceList(page_);
+}
+
+void SelectWorkspaceController::prev() {
+    setPage(page_ > 1 ? page_ - 1 : page_);
+    getWorkspaceList(page_);
+}
+
+void SelectWorkspaceController::select(const Organizations& organization) {
+    if (!organization.id || organization.id->isEmpty()) {
+        return;
+    }
+    QPointer<SelectWorkspaceController> guard(this);
+    callDataService<SelectWorkspaceResponse>(
+        workspaceRepository_->selectWorkspace(SelectWorkspaceParams{*organization.id}),
+        [guard](const SelectWorkspaceResponse& response) {
+            if (guard) {
+                guard->_handleSelectResponseSuccess(response);
+            }
+        });
+}
+
+void SelectWorkspaceController::_handleSelectResponseSuccess(
+    const SelectWorkspaceResponse& response) {
+    // Computed first: replacing the stack closes this controller.
+    StorageBox& box = box_;
+    Json workspace = response.organization ? response.organization->toJson() : Json(nullptr);
+    Router::instance().offAllNamed(QStringLiteral("/main"));
+    SessionReset::storeInitialPage(box, toString(INITIALPAGE::AUTHORIZED));
+    box.write(QStringLiteral("workspace"), std::move(workspace));
+}
+
+void SelectWorkspaceController::logout() {
+    QPointer<SelectWorkspaceController> guard(this);
+    callDataService<LogoutResponse>(authRepository_->logout(), [guard](const LogoutResponse&) {
+        if (guard) {
+            guard->_handleLogoutResponseSuccess();
+        }
+    });
+}
+
+void SelectWorkspaceController::_handleLogoutResponseSuccess() {
+    SessionReset::signOut(box_);
+}
+
+}  // namespace tandrel

@@ -1,0 +1,89 @@
+#include "app/network/base_remote_source.h"
+
+#include <stdexcept>
+
+#include "app/network/error_handlers.h"
+#include "app/network/exceptions/base_exception.h"
+#include "flavors/build_config.h"
+#include "platform/credential_store.h"
+#include "platform/notices.h"
+#include "platform/router.h"
+
+namespace tandrel {
+
+namespace {
+
+std::shared_ptr<AppLogger> configuredLogger() {
+    try {
+        if (auto logger = BuildConfig::instance().config().logger) {
+            return logger;
+        }
+    } catch (const std::logic_error&) {
+        // Not configured (tools and tests).
+    }
+    return std::make_shared<AppLogger>();
+}
+
+}  // namespace
+
+BaseRemoteSource::BaseRemoteSource() : box_(StorageBox::open()), logger_(configuredLogger()) {}
+
+QCoro::Task<HttpResponse> BaseRemoteSource::callApiWithErrorParser(
+    QCoro::Task<HttpResponse> pending, bool isLogin) {
+    std::optional<MappedException> mapped;
+    QString unexpected;
+    try {
+        HttpResponse response = co_await std::move(pending);
+        if (response.statusCode == 200 && !response.data().is_object()) {
+            throw std::runtime_error("The service answered with a body that is not a JSON object");
+        }
+        if (isLogin) {
+            const std::optional<QString> token = response.firstHeader("token");
+            if (!token || token->isEmpty()) {
+                throw std::runtime_error("The sign-in response carries no access token");
+            }
+            co_await CredentialStore::instance().writeToken(*token);
+        }
+        co_return response;
+    } catch (const HttpFailure& failure) {
+        mapped = handleDioError(failure);
+    } catch (const BaseException& error) {
+        logger_->error(QStringLiteral("Generic error: >>>>>>> ") + error.message());
+        throw;
+    } catch (const std::exception& error) {
+        unexpected = QString::fromUtf8(error.what());
+    } catch (...) {
+        unexpected = QStringLiteral("Unknown error");
+    }
+
+    if (mapped) {
+        logger_->error(QStringLiteral("Throwing error from repository: >>>>>>> ") +
+                       mapped->typeName() + QStringLiteral(" : ") + mapped->message());
+        Notices::instance().show(QStringLiteral("Error"), mapped->message(), Notices::kErrorRed);
+        if (mapped->message().toLower().contains(QLatin1String("auth"))) {
+            signOut();
+        }
+        mapped->raise();
+    }
+    logger_->error(QStringLiteral("Generic error: >>>>>>> ") + unexpected);
+    throw handleError(unexpected);
+}
+
+void BaseRemoteSource::signOut() {
+    box_.erase();
+    try {
+        Router& router = Router::instance();
+        if (router.hasRoute(QStringLiteral("/signin"))) {
+            router.offAllNamed(QStringLiteral("/signin"));
+        } else {
+            logger_->info(QStringLiteral("Sign-out without a \"/signin\" route"));
+        }
+    } catch (const std::exception& error) {
+        // The member is signed out either way; the next start opens the sign-in screen.
+        logger_->error(QStringLiteral("Opening \"/signin\" failed: ") +
+                       QString::fromUtf8(error.what()));
+    }
+    box_.write(QStringLiteral("initialPage"), Json("INITIALPAGE.NO_AUTH"));
+}
+
+}  // namespace tandrel

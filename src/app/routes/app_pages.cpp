@@ -1,0 +1,71 @@
+#include "app/routes/app_pages.h"
+
+#include <QWidget>
+
+#include "app/modules/main/views/image_edit_view.h"
+
+#include "app/modules/auth/signin/bindings/signin_binding.h"
+#include "app/modules/auth/signin/views/signin_view.h"
+#include "app/modules/auth/signup/bindings/signup_binding.h"
+#include "app/modules/auth/signup/views/signup_view.h"
+#include "app/modules/main/bindings/main_binding.h"
+#include "app/modules/main/views/main_tab_view.h"
+#include "app/modules/main/views/main_view.h"
+#include "app/modules/main/bindings/setting_binding.h"
+#include "app/modules/main/views/setting_view.h"
+#include "app/modules/notif/bindings/notif_binding.h"
+#include "app/modules/profile/bindings/profile_binding.h"
+#include "app/modules/profile/views/profile_view.h"
+#include "app/modules/workspace/bindings/workspace_binding.h"
+#include "app/modules/workspace/views/select_workspace_view.h"
+
+// Screens and their bindings, in route-table order.
+
+namespace tandrel {
+
+namespace {
+
+// A page for a screen type whose constructor takes the route's arguments.
+template <class View>
+std::function<QWidget*(const QVariant&)> page() {
+    return [](const QVariant& arguments) -> QWidget* {
+        if constexpr (std::is_constructible_v<View, const QVariant&>) {
+            return new View(arguments);
+        } else {
+            return new View();
+        }
+    };
+}
+
+// The editor opened by name starts with no image; whatever it ends with goes back to the opener.
+std::function<QWidget*(const QVariant&)> imageEditPage() {
+    return [](const QVariant& arguments) -> QWidget* {
+        auto* view = new ImageEditView(arguments.toString());
+        QObject::connect(view, &ImageEditView::finished, view,
+                         [](const QString& resultPath) { Router::instance().back(resultPath); });
+        return view;
+    };
+}
+
+template <class Binding>
+std::function<void()> binding() {
+    return [] { Binding::dependencies(); };
+}
+
+}  // namespace
+
+std::vector<RouteDefinition> AppPages::routes() {
+    return {
+        // Route entries, in table order: {"/name", page<View>(), binding<Binding>()}.
+        {"/signin", page<SigninView>(), binding<SigninBinding>()},
+        {"/signup", page<SignupView>(), binding<SignupBinding>()},
+        {"/main", page<MainView>(), binding<MainBinding>()},
+        {"/select-workspace", page<SelectWorkspaceView>(), binding<WorkspaceBinding>()},
+        {"/main-tab", page<MainTabView>(), binding<NotifBinding>()},
+        {"/profile", page<ProfileView>(), binding<ProfileBinding>()},
+        {"/setting", page<SettingView>(), binding<SettingBinding>()},
+        {"/edit-image", imageEditPage(), {}},
+    };
+}
+
+}  // namespace tandrel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace tandrel {
+
+// Benchmark aid, active only when TANDREL_BENCH_STARTUP is set: prints "first-paint" when the
+// window paints for the first time, then, after the given idle time, "idle-rss-kib N" and quits.
+class StartupProbe : public QObject {
+    Q_OBJECT
+public:
+    static void attachIfRequested(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit StartupProbe(QWidget* window);
+    bool painted_ = false;
+};
+
+}  // namespace tandrel

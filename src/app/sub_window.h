@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+#include "platform/json.h"
+
+namespace tandrel {
+
+// The start arguments of a sub-window: "multi_window", its id, and the launch arguments' JSON.
+struct SubWindowArguments {
+    qint64 windowId = 0;
+    Json arguments = Json::object();
+
+    static bool isSubWindow(const QStringList& args);
+    // An empty or unreadable JSON text gives an empty object.
+    static SubWindowArguments parse(const QStringList& args);
+};
+
+// Runs the sub-window's application; returns its exit code.
+int runSubWindow(const SubWindowArguments& arguments);
+
+}  // namespace tandrel

@@ -1,0 +1,63 @@
+#include "app/window_ready_sequence.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/core/values/app_constanst.h"
+
+namespace tandrel {
+
+int WindowReadySequence::stepDelayMs() {
+#ifdef Q_OS_MACOS
+    return 500;
+#else
+    return 100;
+#endif
+}
+
+WindowReadySequence::WindowReadySequence(QWidget* window) : QObject(window), window_(window) {}
+
+void WindowReadySequence::start() {
+    if (!window_ || !firstReady_) {
+        return;
+    }
+    firstReady_ = false;
+    window_->showMaximized();
+    QTimer::singleShot(stepDelayMs(), this, &WindowReadySequence::measure);
+}
+
+void WindowReadySequence::measure() {
+    if (!window_) {
+        return;
+    }
+    QSize size = window_->size();
+    // Window systems without a window manager ignore "maximised"; the screen's usable area is
+    // what the maximised window would have covered.
+    if (QScreen* screen = window_->screen(); screen && size.width() < screen->availableSize().width() / 2) {
+        size = screen->availableSize();
+    }
+    AppConstanst::size = size;
+    emit measured(size);
+    QTimer::singleShot(stepDelayMs(), this, &WindowReadySequence::fix);
+}
+
+void WindowReadySequence::fix() {
+    if (!window_) {
+        return;
+    }
+    const QSize fixed(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight);
+    window_->showNormal();
+    window_->setMinimumSize(fixed);
+    window_->setMaximumSize(fixed);
+    window_->resize(fixed);
+    if (QScreen* screen = window_->screen()) {
+        const QRect area = screen->availableGeometry();
+        window_->move(area.right() - fixed.width() + 1, area.top());
+    }
+    window_->show();
+    emit finished();
+}
+
+}  // namespace tandrel

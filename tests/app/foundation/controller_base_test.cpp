@@ -1,0 +1,191 @@
+#include <QCoro/QCoroTimer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/core/base/base_controller.h"
+#include "app/core/base/base_view.h"
+#include "app/core/base/paging_controller.h"
+#include "app/core/base/paging_view.h"
+#include "app/core/utils/hex_color.h"
+#include "app/network/exceptions/api_exception.h"
+#include "app/network/exceptions/network_exception.h"
+#include "app/network/exceptions/not_found_exception.h"
+#include "app/network/exceptions/service_unavailable_exception.h"
+#include "app/network/exceptions/timeout_exception.h"
+#include "flavors/build_config.h"
+#include "platform/notices.h"
+
+using namespace tandrel;
+
+namespace {
+
+QCoro::Task<int> failWith(std::function<void()> thrower) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    thrower();
+    co_return 0;
+}
+
+QCoro::Task<int> succeedAfter(int ms, int value) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    co_return value;
+}
+
+class TestController : public BaseController {};
+
+}  // namespace
+
+class ControllerBaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { BuildConfig::instantiate(EnvConfig::fromSettings()); }
+
+    void failureTable_data() {
+        QTest::addColumn<std::function<void()>>("thrower");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("handed");
+        QTest::newRow("service unavailable") << std::function<void()>([] { throw ServiceUnavailableException("Service Temporarily Unavailable"); })
+                                             << "Service Temporarily Unavailable" << "Service Temporarily Unavailable";
+        QTest::newRow("timeout") << std::function<void()>([] { throw TimeoutException("Receive timeout in connection with API server"); })
+                                 << "Receive timeout in connection with API server" << "Receive timeout in connection with API server";
+        QTest::newRow("network") << std::function<void()>([] { throw NetworkException("There is no internet connection"); })
+                                 << "There is no internet connection" << "There is no internet connection";
+        QTest::newRow("not found") << std::function<void()>([] { throw NotFoundException("gone"); }) << "gone" << "gone";
+        QTest::newRow("api: shown by the wrapper already") << std::function<void()>([] { throw ApiException("bad"); }) << "" << "bad";
+        QTest::newRow("app") << std::function<void()>([] { throw AppException("odd"); }) << "odd" << "odd";
+        QTest::newRow("anything else") << std::function<void()>([] { throw std::runtime_error("type error"); }) << "" << "type error";
+    }
+
+    void failureTable() {
+        QFETCH(std::function<void()>, thrower);
+        QFETCH(QString, shown);
+        QFETCH(QString, handed);
+        TestController controller;
+        QString handedMessage;
+        bool succeeded = false;
+        auto result = QCoro::waitFor(controller.callDataService<int>(
+            failWith(thrower), [&](const int&) { succeeded = true; },
+            [&](const std::exception& error) {
+                if (auto* base = dynamic_cast<const BaseException*>(&error)) handedMessage = base->message();
+                if (auto* timeout = dynamic_cast<const TimeoutException*>(&error)) handedMessage = timeout->message();
+            }));
+        QVERIFY(!result.has_value());
+        QVERIFY(!succeeded);
+        QCOMPARE(controller.errorMessage(), shown);
+        QCOMPARE(handedMessage, handed);
+        QVERIFY(controller.pageState() == PageState::DEFAULT);
+    }
+
+    void successAndLoadingState() {
+        TestController controller;
+        QSignalSpy states(&controller, &BaseController::pageStateChanged);
+        int seen = 0;
+        auto result = QCoro::waitFor(controller.callDataService<int>(succeedAfter(1, 7), [&](const int& v) { seen = v; }));
+        QCOMPARE(result, std::optional<int>(7));
+        QCOMPARE(seen, 7);
+        QCOMPARE(states.count(), 2);
+        QVERIFY(states.at(0).at(0).value<PageState>() == PageState::LOADING);
+        QVERIFY(controller.pageState() == PageState::DEFAULT);
+    }
+
+    void failingSuccessHandlerIsAFailure() {
+        TestController controller;
+        bool errorHandled = false;
+        auto result = QCoro::waitFor(controller.callDataService<int>(
+            succeedAfter(1, 1), [](const int&) { throw AppException("handler broke"); },
+            [&](const std::exception&) { errorHandled = true; }));
+        QVERIFY(!result);
+        QVERIFY(errorHandled);
+        QCOMPARE(controller.errorMessage(), QStringLiteral("handler broke"));
+    }
+
+    void controllerGoneWhileRequestInFlight() {
+        auto* controller = new TestController;
+        bool touched = false;
+        auto task = controller->callDataService<int>(succeedAfter(30, 1), [&](const int&) { touched = true; });
+        delete controller;
+        auto result = QCoro::waitFor(std::move(task));
+        QVERIFY(!result);
+        QVERIFY(!touched);
+    }
+
+    void bottomNoticeOncePerNewText() {
+        TestController controller;
+        BaseView view(&controller);
+        QSignalSpy bottom(&Notices::instance(), &Notices::bottomNotice);
+        controller.showErrorMessage("There is no internet connection");
+        controller.showErrorMessage("There is no internet connection");
+        QTRY_COMPARE(bottom.count(), 1);
+        controller.showErrorMessage("Another");
+        QTRY_COMPARE(bottom.count(), 2);
+        QTest::qWait(20);
+        QCOMPARE(bottom.count(), 2);
+    }
+
+    void pagingController() {
+        PagingController<int> paging;
+        QVERIFY(paging.canFetch());
+        paging.appendPage({1, 2});
+        QCOMPARE(paging.pageNumber(), 2);
+        QVERIFY(paging.isLastPageFor(1, 3));
+        QVERIFY(!paging.isLastPageFor(0, 3));
+        paging.appendLastPage({3});
+        QCOMPARE(paging.pageNumber(), 2);
+        QVERIFY(!paging.canFetch());
+        const auto generation = paging.generation();
+        paging.initRefresh();
+        QVERIFY(paging.generation() != generation);
+        QCOMPARE(paging.pageNumber(), 1);
+        QVERIFY(paging.items().empty());
+        QVERIFY(paging.canFetch());
+        paging.setLoading(true);
+        QVERIFY(!paging.canFetch());
+    }
+
+    void pagingViewLoadsAtThreeQuarters() {
+        int loads = 0;
+        auto* child = new QWidget;
+        child->setFixedHeight(2200);
+        PagingView view(child, [] {}, [&] { ++loads; });
+        view.resize(300, 400);
+        view.show();
+        QScrollBar* bar = view.verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const int maximum = bar->maximum();
+        bar->setValue(int(maximum * 0.74));
+        QTest::qWait(600);
+        QCOMPARE(loads, 0);
+        bar->setValue(int(maximum * 0.75) + 1);
+        bar->setValue(int(maximum * 0.80));
+        bar->setValue(int(maximum * 0.85));
+        QTest::qWait(300);
+        QCOMPARE(loads, 0);  // debounced: 500 ms after the last notification
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 1, 1000);
+        bar->setValue(int(maximum * 0.5));  // toward the start: nothing
+        QTest::qWait(600);
+        QCOMPARE(loads, 1);
+    }
+
+    void hexColor_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<quint32>("argb");
+        QTest::newRow("six lower-case digits") << "#2d72cb" << true << 0xFF2D72CBu;
+        QTest::newRow("eight digits keep alpha") << "802D72CB" << true << 0x802D72CBu;
+        QTest::newRow("several hashes") << "##ff0000" << true << 0xFFFF0000u;
+        QTest::newRow("not hexadecimal") << "#zzzzzz" << false << 0u;
+        QTest::newRow("empty") << "" << false << 0u;
+    }
+
+    void hexColor() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(quint32, argb);
+        const auto color = HexColor::parse(text);
+        QCOMPARE(color.has_value(), valid);
+        if (valid) QCOMPARE(color->rgba(), argb);
+    }
+};
+
+QTEST_MAIN(ControllerBaseTest)
+#include "controller_base_test.moc"

@@ -1,0 +1,130 @@
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include "app/connectivity_notifier.h"
+#include "app/core/values/app_constanst.h"
+#include "app/my_app.h"
+#include "app/sub_window.h"
+#include "app/window_ready_sequence.h"
+#include "flavors/build_config.h"
+#include "flavors/settings.h"
+#include "platform/notices.h"
+#include "platform/storage_box.h"
+
+using namespace tandrel;
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { BuildConfig::instantiate(EnvConfig::fromSettings()); }
+
+    void buildConfigKeepsTheFirstConfiguration() {
+        EnvConfig other = EnvConfig::fromSettings();
+        other.appName = "Other";
+        QCOMPARE(BuildConfig::instantiate(other).config().appName, QStringLiteral("Tandrel"));
+        QCOMPARE(toString(BuildConfig::instance().environment()), QStringLiteral("Environment.PRODUCTION"));
+        QVERIFY(BuildConfig::instance().config().baseUrl.endsWith("//api/"));
+    }
+
+    void initialRoute_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("absent") << QString() << "/signin";
+        QTest::newRow("no auth") << "INITIALPAGE.NO_AUTH" << "/signin";
+        QTest::newRow("select workspace") << "INITIALPAGE.SELECT_WORKSPACE" << "/select-workspace";
+        QTest::newRow("authorized") << "INITIALPAGE.AUTHORIZED" << "/main";
+        QTest::newRow("anything else") << "AUTHORIZED" << "/signin";
+    }
+
+    void initialRoute() {
+        QFETCH(QString, stored);
+        QFETCH(QString, route);
+        QTemporaryDir dir;
+        StorageBox box("Tandrel.prod", dir.path());
+        box.load();
+        if (!stored.isNull()) box.write("initialPage", stored.toStdString());
+        QCOMPARE(MyApp::initialRoute(box), route);
+    }
+
+    void connectivityNotices() {
+        ConnectivityNotifier notifier;
+        QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
+        notifier.handle(ConnectivityResult::wifi);  // start-up: already online, nothing
+        notifier.handle(ConnectivityResult::none);
+        notifier.handle(ConnectivityResult::none);  // twice in a row: told once
+        notifier.handle(ConnectivityResult::vpn);   // says nothing
+        notifier.handle(ConnectivityResult::ethernet);
+        QCOMPARE(notices.count(), 2);
+        QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("No internet connection"));
+        QCOMPARE(notices.at(0).at(2).value<QColor>(), Notices::kRed);
+        QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("You are back online"));
+        QCOMPARE(notices.at(1).at(2).value<QColor>().rgba(), 0xFF4CAF50u);
+    }
+
+    void subWindowArguments_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("subWindow");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("json");
+        QTest::newRow("no arguments") << QStringList() << false << qint64(0) << "{}";
+        QTest::newRow("other first argument") << QStringList{"--verbose"} << false << qint64(0) << "{}";
+        QTest::newRow("empty launch text") << QStringList{"multi_window", "3", ""} << true << qint64(3) << "{}";
+        QTest::newRow("capture") << QStringList{"multi_window", "2", R"({"imagePath":"/tmp/a.png","type":"CAPTURE"})"}
+                                 << true << qint64(2) << R"({"imagePath":"/tmp/a.png","type":"CAPTURE"})";
+        QTest::newRow("broken json") << QStringList{"multi_window", "4", "{"} << true << qint64(4) << "{}";
+    }
+
+    void subWindowArguments() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, subWindow);
+        QFETCH(qint64, id);
+        QFETCH(QString, json);
+        QCOMPARE(SubWindowArguments::isSubWindow(args), subWindow);
+        if (!subWindow) return;
+        const auto parsed = SubWindowArguments::parse(args);
+        QCOMPARE(parsed.windowId, id);
+        QCOMPARE(QString::fromStdString(parsed.arguments.dump()), json);
+    }
+
+    void windowReadySequence() {
+        QWidget window;
+        WindowReadySequence sequence(&window);
+        QSignalSpy measured(&sequence, &WindowReadySequence::measured);
+        QSignalSpy finished(&sequence, &WindowReadySequence::finished);
+        QElapsedTimer clock;
+        clock.start();
+        sequence.start();
+        QVERIFY(finished.wait(2000));
+        QCOMPARE(measured.count(), 1);
+        QVERIFY(clock.elapsed() >= 2 * WindowReadySequence::stepDelayMs());
+        QVERIFY(!AppConstanst::size.isEmpty());
+        QCOMPARE(window.size(), QSize(450, 600));
+        QCOMPARE(window.minimumSize(), QSize(450, 600));
+        QCOMPARE(window.maximumSize(), QSize(450, 600));
+    }
+
+    void locales() { QCOMPARE(MyApp::getSupportedLocal(), (QStringList{"en", "ms", "cn"})); }
+
+    void originMustBeSecureUnlessLoopback_data() {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://api.tandrel.com" << true;
+        QTest::newRow("http loopback") << "http://127.0.0.1:8787" << true;
+        QTest::newRow("http localhost") << "http://localhost:8787" << true;
+        QTest::newRow("http remote") << "http://api.tandrel.com" << false;
+        QTest::newRow("other scheme") << "ftp://127.0.0.1" << false;
+        QTest::newRow("garbage") << "not a url" << false;
+    }
+
+    void originMustBeSecureUnlessLoopback() {
+        QFETCH(QString, origin);
+        QFETCH(bool, allowed);
+        QCOMPARE(Settings::isAllowedOrigin(origin), allowed);
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"

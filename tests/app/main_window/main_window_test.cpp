@@ -1,0 +1,230 @@
+// The main window's file tabs: the drop rule, thumbnails, the upload button and delete icon
+// rules, the progress bar and the messages of preview windows.
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/bindings/data_layer.h"
+#include "app/modules/main/controllers/capture_controller.h"
+#include "app/modules/main/controllers/file_controller.h"
+#include "app/modules/main/controllers/recorder_controller.h"
+#include "app/modules/main/views/main_tab_view.h"
+#include "app/modules/main/views/upload_view.h"
+#include "app/modules/main/widget/file_tab_strip.h"
+#include "app/modules/main/widget/list_file.h"
+#include "app/modules/main/widget/upload_progress_bar.h"
+#include "app/modules/notif/controllers/notif_controller.h"
+#include "app_session.h"
+
+using namespace tandrel;
+using tandrel::test::AppSession;
+
+namespace {
+
+// Nothing listens there: a run that reaches the network stops at its presign.
+const QString kClosedOrigin = QStringLiteral("http://127.0.0.1:9");
+
+QString record(const QString& path, const QString& status, double percent, bool local) {
+    return QStringLiteral(
+               "{\"tempId\":\"1\",\"files\":\"%1\",\"filenames\":\"%2\",\"keys\":\"\","
+               "\"uploadStatus\":\"%3\",\"countUpload\":%4,\"isLocal\":%5,"
+               "\"type\":\"UPLOAD\"}")
+        .arg(path, QFileInfo(path).fileName(), status, QString::number(percent, 'f', 1),
+             local ? "true" : "false");
+}
+
+QToolButton* deleteButton(QWidget* root, const QString& name) {
+    for (auto* button : root->findChildren<QToolButton*>()) {
+        if (button->accessibleName() == "Delete " + name) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void dropTakesOnlyAcceptedExistingFiles_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("mixed") << QStringList{"a.PNG", "b.txt", "c.pdf"} << QStringList{"c.pdf"};
+        QTest::newRow("all kinds")
+            << QStringList{"p.jpg", "q.jpeg", "r.doc", "s.png", "t.mp4", "u.mov"}
+            << QStringList{"p.jpg", "q.jpeg", "r.doc", "s.png", "t.mp4", "u.mov"};
+        QTest::newRow("no extension") << QStringList{"README"} << QStringList{};
+        QTest::newRow("xls refused") << QStringList{"sheet.xls", "MOVIE.MOV"} << QStringList{};
+    }
+    void dropTakesOnlyAcceptedExistingFiles() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, added);
+        AppSession session(kClosedOrigin);
+        QStringList paths;
+        for (const QString& name : names) {
+            paths << session.makeFile(name, 10);
+        }
+        paths << session.documents() + "/missing.pdf";
+        UploadView view;
+        view.handleDrop(paths);
+        auto files = findController<FileController>();
+        QStringList names_;
+        for (const auto& record : files->files()) {
+            names_ << record.filenames;
+            QCOMPARE(record.type, QStringLiteral("UPLOAD"));
+            QVERIFY(record.tempId.toLongLong() > 0);
+        }
+        QCOMPARE(names_, added);
+        if (added.isEmpty()) {
+            // A run over an empty list ends at once.
+            QVERIFY(files->isUploaded());
+            QVERIFY(!files->isUploading());
+        } else {
+            QCOMPARE(files->files()[0].uploadStatus, QStringLiteral("UPLOADING"));
+        }
+    }
+
+    void thumbnailsByExtension_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("thumbnail");
+        QTest::newRow("png") << "/d/shot.png"
+                             << "/d/shot.png";
+        QTest::newRow("jpg") << "/d/a.jpg"
+                             << "/d/a.jpg";
+        QTest::newRow("jpeg") << "/d/a.jpeg"
+                              << "/d/a.jpeg";
+        QTest::newRow("PNG is not a picture") << "/d/a.PNG"
+                                              << ":/images/icon-file-unknow.png";
+        QTest::newRow("doc") << "/d/a.doc"
+                             << ":/images/icon-file-doc.png";
+        QTest::newRow("pdf") << "/d/a.pdf"
+                             << ":/images/icon-file-pdf.png";
+        QTest::newRow("xls") << "/d/a.xls"
+                             << ":/images/icon-file-xls.png";
+        QTest::newRow("ppt") << "/d/a.ppt"
+                             << ":/images/icon-file-ppt.png";
+        QTest::newRow("mp4") << "/d/a.mp4"
+                             << ":/images/icon-file-video.png";
+        QTest::newRow("mov") << "/d/a.mov"
+                             << ":/images/icon-file-video.png";
+        QTest::newRow("no dot") << "/d/README"
+                                << ":/images/icon-file-unknow.png";
+        QTest::newRow("other") << "/d/a.zip"
+                               << ":/images/icon-file-unknow.png";
+    }
+    void thumbnailsByExtension() {
+        QFETCH(QString, path);
+        QFETCH(QString, thumbnail);
+        QCOMPARE(ListFile::thumbnailFor(path), thumbnail);
+        if (thumbnail.startsWith(":/")) {
+            QVERIFY2(!QPixmap(thumbnail).isNull(), qPrintable(thumbnail));
+        }
+    }
+
+    void uploadButtonRule_data() {
+        QTest::addColumn<bool>("isUploading");
+        QTest::addColumn<bool>("isUploaded");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("idle") << false << false << true;
+        QTest::newRow("running") << true << false << false;
+        QTest::newRow("all stored") << false << true << false;
+    }
+    void uploadButtonRule() {
+        QFETCH(bool, isUploading);
+        QFETCH(bool, isUploaded);
+        QFETCH(bool, shown);
+        QCOMPARE(ListFile::showsUploadButton(isUploading, isUploaded), shown);
+    }
+
+    void rowsShowDeleteIconsAndProgress() {
+        AppSession session(kClosedOrigin);
+        StorageBox::open().write(
+            "UPLOAD", Json(toStd("[" + record("/d/new.pdf", "NO_UPLOAD", 0, true) + "," +
+                                 record("/d/done.pdf", "UPLOADED", 100, false) + "," +
+                                 record("/d/stopped.pdf", "UPLOADING", 36, true) + "]")));
+        auto files = findController<FileController>();
+        ListFile list(TABS::UPLOAD, [&] { files->upload(); });
+        QVERIFY(list.uploadButton()->isVisibleTo(&list));
+        QVERIFY(deleteButton(&list, "new.pdf"));
+        QVERIFY(deleteButton(&list, "done.pdf"));
+        // Waiting at "UPLOADING" with no run going on: it can be removed.
+        QVERIFY(deleteButton(&list, "stopped.pdf"));
+        const auto bars = list.findChildren<UploadProgressBar*>();
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars[0]->label(), QStringLiteral("36%"));
+        QCOMPARE(bars[0]->fill(), 0.4);
+
+        deleteButton(&list, "done.pdf")->click();
+        QTRY_COMPARE(int(files->files().size()), 2);
+        QCOMPARE(files->files()[1].filenames, QStringLiteral("stopped.pdf"));
+        QVERIFY(!deleteButton(&list, "done.pdf"));
+    }
+
+    void uploadButtonFollowsTheController() {
+        AppSession session(kClosedOrigin);
+        auto files = findController<FileController>();
+        files->setFile(session.makeFile("a.pdf", 10), "a.pdf", "1");
+        ListFile list(TABS::UPLOAD, [&] { files->upload(); });
+        QVERIFY(list.uploadButton()->isVisibleTo(&list));
+        list.uploadButton()->click();
+        QVERIFY(files->isUploading());
+        QVERIFY(!list.uploadButton()->isVisibleTo(&list));
+        // Nothing listens at the origin: the run stops and the button comes back.
+        QTRY_VERIFY_WITH_TIMEOUT(!files->isUploading(), 20000);
+        QVERIFY(list.uploadButton()->isVisibleTo(&list));
+        QVERIFY(deleteButton(&list, "a.pdf"));
+    }
+
+    void messagesOfPreviewWindows() {
+        AppSession session(kClosedOrigin);
+        MainTabView view;
+        auto capture = findController<CaptureController>();
+        auto recorder = findController<RecorderController>();
+
+        view._handleMethodCallback("onDelete", Json(""));
+        view._handleMethodCallback("onUpload", Json());
+        view._handleMethodCallback(
+            "onUpload",
+            Json{{"path", toStd(session.documents() + "/never.png")}, {"type", "CAPTURE"}});
+        view._handleMethodCallback("onUpload", Json{{"path", 5}, {"type", "CAPTURE"}});
+        QVERIFY(capture->files().empty());
+        QVERIFY(recorder->files().empty());
+        QVERIFY(!StorageBox::open().hasData("CAPTURE"));
+
+        const QString shot = session.makeFile("screenshoot-1.png", 10);
+        view._handleMethodCallback(
+            "onUpload",
+            Json{{"path", toStd(shot)}, {"annonationPath", toStd(shot)}, {"type", "CAPTURE"}});
+        QCOMPARE(int(capture->files().size()), 1);
+        QCOMPARE(capture->files()[0].filenames, shot);
+        QCOMPARE(capture->files()[0].tempId, QStringLiteral("CAPTURE"));
+        QCOMPARE(capture->files()[0].uploadStatus, QStringLiteral("UPLOADING"));
+
+        const QString video = session.makeFile("recorder-1.mp4", 10);
+        view._handleMethodCallback(
+            "onUpload", Json{{"path", toStd(video)}, {"annonationPath", ""}, {"type", "RECORD"}});
+        QCOMPARE(int(recorder->files().size()), 1);
+        QCOMPARE(recorder->files()[0].type, QStringLiteral("RECORD"));
+        QCOMPARE(recorder->files()[0].filenames, video);
+    }
+
+    void tabStripSharesTheSelectedTab() {
+        AppSession session(kClosedOrigin);
+        MainTabView view;
+        auto notif = findController<NotifController>();
+        QCOMPARE(view.bodies()->currentIndex(), 0);
+        view.tabStrip()->tab(2)->click();
+        QCOMPARE(notif->tabSelected(), 2);
+        QCOMPARE(view.bodies()->currentIndex(), 2);
+        notif->setTabSelected(1);
+        QCOMPARE(view.bodies()->currentIndex(), 1);
+        QCOMPARE(view.tabStrip()->selected(), 1);
+        notif->setTabSelected(3);  // the notification screen's fourth tab
+        QCOMPARE(view.bodies()->currentIndex(), 1);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

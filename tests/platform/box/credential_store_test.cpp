@@ -1,0 +1,48 @@
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/credential_store.h"
+#include "platform/storage_box.h"
+
+using namespace tandrel;
+
+namespace {
+template <class T>
+T await(QCoro::Task<T> task) {
+    return QCoro::waitFor(std::move(task));
+}
+}  // namespace
+
+class CredentialStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tokenRoundTripsThroughTheSystemStore() {
+        auto& store = CredentialStore::instance();
+        QVERIFY(await(store.writeToken(QStringLiteral("secret-token-1"))));
+        store.clearCache();
+        QCOMPARE(await(store.readToken()), std::optional<QString>(QStringLiteral("secret-token-1")));
+        QCoro::waitFor(store.deleteToken());
+        store.clearCache();
+        QCOMPARE(await(store.readToken()), std::optional<QString>());
+    }
+
+    void eraseOfTheMainBoxDeletesTheToken() {
+        QTemporaryDir dir;
+        auto& store = CredentialStore::instance();
+        QVERIFY(await(store.writeToken(QStringLiteral("secret-token-2"))));
+        StorageBox box(QString::fromLatin1(StorageBox::kMainBoxName), dir.path());
+        box.load();
+        box.write("user", Json::object({{"email", "x"}}));
+        box.erase();
+        QCOMPARE(await(store.readToken()), std::optional<QString>());
+        // The system store agrees once the deletion went through.
+        QTest::qWait(300);
+        store.clearCache();
+        QCOMPARE(await(store.readToken()), std::optional<QString>());
+        QVERIFY(box.contents().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(CredentialStoreTest)
+#include "credential_store_test.moc"

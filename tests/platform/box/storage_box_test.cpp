@@ -1,0 +1,129 @@
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/storage_box.h"
+
+using namespace tandrel;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class StorageBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadAndRestore_data();
+    void loadAndRestore();
+    void writesAreCoalescedAndKeepOrder();
+    void interruptedSaveKeepsLastSavedState();
+    void eraseRemovesEveryKey();
+    void openSharesOneCopy();
+};
+
+void StorageBoxTest::loadAndRestore_data() {
+    QTest::addColumn<QByteArray>("main");
+    QTest::addColumn<QByteArray>("backup");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray none = "<absent>";
+    QTest::newRow("main readable") << QByteArray(R"({"a":1})") << QByteArray(R"({"b":2})") << QByteArray(R"({"a":1})");
+    QTest::newRow("fresh install") << none << none << QByteArray("{}");
+    QTest::newRow("main truncated") << QByteArray(R"({"a":)") << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
+    QTest::newRow("main not json") << QByteArray("hello") << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
+    QTest::newRow("main an array") << QByteArray("[1,2]") << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
+    QTest::newRow("main binary") << QByteArray("\x00\xff\xfe\x01", 4) << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
+    QTest::newRow("both broken") << QByteArray("{") << QByteArray("nope") << QByteArray("{}");
+    QTest::newRow("backup empty") << QByteArray("") << QByteArray("") << QByteArray("{}");
+    QTest::newRow("key order kept") << QByteArray(R"({"z":1,"a":2})") << none << QByteArray(R"({"z":1,"a":2})");
+}
+
+void StorageBoxTest::loadAndRestore() {
+    QFETCH(QByteArray, main);
+    QFETCH(QByteArray, backup);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    StorageBox box(QStringLiteral("Tandrel.prod"), dir.path());
+    if (main != "<absent>") writeFile(box.mainPath(), main);
+    if (backup != "<absent>") writeFile(box.backupPath(), backup);
+
+    box.load();
+
+    QCOMPARE(QByteArray::fromStdString(box.contents().dump()), expected);
+    // Whatever was restored is on disk at once, readable as the main file.
+    QCOMPARE(readFile(box.mainPath()), expected);
+}
+
+void StorageBoxTest::writesAreCoalescedAndKeepOrder() {
+    QTemporaryDir dir;
+    StorageBox box(QStringLiteral("b"), dir.path());
+    box.load();
+    box.write("one", 1);
+    box.write("two", "x");
+    box.write("one", 3);
+    box.remove("two");
+    // In memory at once...
+    QCOMPARE(box.read("one")->get<int>(), 3);
+    QVERIFY(!box.hasData("two"));
+    // ...and on disk shortly after, with the last value of each key.
+    QTRY_COMPARE(readFile(box.mainPath()), QByteArray(R"({"one":3})"));
+    QCOMPARE(readFile(box.backupPath()), QByteArray(R"({"one":3})"));
+}
+
+void StorageBoxTest::interruptedSaveKeepsLastSavedState() {
+    QTemporaryDir dir;
+    {
+        StorageBox box(QStringLiteral("b"), dir.path());
+        box.load();
+        box.write("list", Json::array({1, 2, 3}));
+        QVERIFY(box.flush());
+    }
+    const QByteArray saved = readFile(dir.filePath("b.gs"));
+    // A crash in the middle of a later write: whatever part of the main file made it.
+    for (qsizetype cut : {qsizetype(0), qsizetype(1), saved.size() / 2, saved.size() - 1}) {
+        writeFile(dir.filePath("b.gs"), saved.left(cut));
+        StorageBox reopened(QStringLiteral("b"), dir.path());
+        reopened.load();
+        QCOMPARE(QByteArray::fromStdString(reopened.contents().dump()), saved);
+    }
+    // No temporary file is left lying beside the box.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void StorageBoxTest::eraseRemovesEveryKey() {
+    QTemporaryDir dir;
+    StorageBox box(QStringLiteral("b"), dir.path());
+    box.load();
+    box.write("initialPage", "INITIALPAGE.AUTHORIZED");
+    box.write("CAPTURE", "[]");
+    QSignalSpy erased(&box, &StorageBox::erased);
+    box.erase();
+    QCOMPARE(erased.count(), 1);
+    QVERIFY(box.contents().empty());
+    QTRY_COMPARE(readFile(box.mainPath()), QByteArray("{}"));
+}
+
+void StorageBoxTest::openSharesOneCopy() {
+    QTemporaryDir dir;
+    StorageBox::setFolder(dir.path());
+    StorageBox::open("shared").write("k", "v");
+    QCOMPARE(StorageBox::open("shared").read("k")->get<std::string>(), "v");
+    StorageBox::flushAll();
+    QCOMPARE(readFile(dir.filePath("shared.gs")), QByteArray(R"({"k":"v"})"));
+    StorageBox::closeAllForTesting();
+}
+
+QTEST_GUILESS_MAIN(StorageBoxTest)
+#include "storage_box_test.moc"
