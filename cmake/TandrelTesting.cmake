@@ -24,7 +24,3 @@ function(tandrel_add_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11_screen)
   endif()
 endfunction()
-
-# End-to-end suites still being brought up: built and run only when asked for
-# (-DTANDREL_UNVERIFIED_TESTS=ON), so the default suite stays green meanwhile.
-option(TANDREL_UNVERIFIED_TESTS "Build and run the suites still being brought up" OFF)

@@ -32,8 +32,10 @@ void CredentialStore::clearCache() {
 }
 
 QCoro::Task<std::optional<QString>> CredentialStore::readToken() {
+    // Always a copy: QCoro's return_value moves from any lvalue it is handed, which would
+    // empty the cache after the first read.
     if (cacheValid_) {
-        co_return cached_;
+        co_return std::optional<QString>(cached_);
     }
     const quint64 generation = generation_;
     auto* job = new QKeychain::ReadPasswordJob(QString::fromLatin1(kService));
@@ -50,7 +52,7 @@ QCoro::Task<std::optional<QString>> CredentialStore::readToken() {
         cacheValid_ = true;
         co_return token;
     }
-    co_return cached_;
+    co_return std::optional<QString>(cached_);
 }
 
 QCoro::Task<bool> CredentialStore::writeToken(QString token) {

@@ -30,6 +30,8 @@ BaseRemoteSource::BaseRemoteSource() : box_(StorageBox::open()), logger_(configu
 
 QCoro::Task<HttpResponse> BaseRemoteSource::callApiWithErrorParser(
     QCoro::Task<HttpResponse> pending, bool isLogin) {
+    // Nothing of `this` is touched after the await: the source may be gone by then.
+    const std::shared_ptr<AppLogger> logger = logger_;
     std::optional<MappedException> mapped;
     QString unexpected;
     try {
@@ -48,7 +50,7 @@ QCoro::Task<HttpResponse> BaseRemoteSource::callApiWithErrorParser(
     } catch (const HttpFailure& failure) {
         mapped = handleDioError(failure);
     } catch (const BaseException& error) {
-        logger_->error(QStringLiteral("Generic error: >>>>>>> ") + error.message());
+        logger->error(QStringLiteral("Generic error: >>>>>>> ") + error.message());
         throw;
     } catch (const std::exception& error) {
         unexpected = QString::fromUtf8(error.what());
@@ -57,33 +59,34 @@ QCoro::Task<HttpResponse> BaseRemoteSource::callApiWithErrorParser(
     }
 
     if (mapped) {
-        logger_->error(QStringLiteral("Throwing error from repository: >>>>>>> ") +
-                       mapped->typeName() + QStringLiteral(" : ") + mapped->message());
+        logger->error(QStringLiteral("Throwing error from repository: >>>>>>> ") +
+                      mapped->typeName() + QStringLiteral(" : ") + mapped->message());
         Notices::instance().show(QStringLiteral("Error"), mapped->message(), Notices::kErrorRed);
         if (mapped->message().toLower().contains(QLatin1String("auth"))) {
-            signOut();
+            signOut(logger);
         }
         mapped->raise();
     }
-    logger_->error(QStringLiteral("Generic error: >>>>>>> ") + unexpected);
+    logger->error(QStringLiteral("Generic error: >>>>>>> ") + unexpected);
     throw handleError(unexpected);
 }
 
-void BaseRemoteSource::signOut() {
-    box_.erase();
+void BaseRemoteSource::signOut(const std::shared_ptr<AppLogger>& logger) {
+    StorageBox& box = StorageBox::open();
+    box.erase();
     try {
         Router& router = Router::instance();
         if (router.hasRoute(QStringLiteral("/signin"))) {
             router.offAllNamed(QStringLiteral("/signin"));
         } else {
-            logger_->info(QStringLiteral("Sign-out without a \"/signin\" route"));
+            logger->info(QStringLiteral("Sign-out without a \"/signin\" route"));
         }
     } catch (const std::exception& error) {
         // The member is signed out either way; the next start opens the sign-in screen.
-        logger_->error(QStringLiteral("Opening \"/signin\" failed: ") +
-                       QString::fromUtf8(error.what()));
+        logger->error(QStringLiteral("Opening \"/signin\" failed: ") +
+                      QString::fromUtf8(error.what()));
     }
-    box_.write(QStringLiteral("initialPage"), Json("INITIALPAGE.NO_AUTH"));
+    box.write(QStringLiteral("initialPage"), Json("INITIALPAGE.NO_AUTH"));
 }
 
 }  // namespace tandrel

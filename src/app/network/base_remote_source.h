@@ -27,8 +27,9 @@ class BaseRemoteSource {
     std::shared_ptr<AppLogger> logger_;
 
   private:
-    // Erases the box (and the token), opens "/signin" and stores the signed-out state.
-    void signOut();
+    // Erases the box (and the token), opens "/signin" and stores the signed-out state. Static:
+    // the answer may arrive after the source that asked went away.
+    static void signOut(const std::shared_ptr<AppLogger>& logger);
 };
 
 }  // namespace tandrel

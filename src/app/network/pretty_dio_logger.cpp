@@ -52,7 +52,7 @@ QString maskedQueryText(const QString& query) {
 }
 
 QString addressText(const QUrl& url) {
-    return PrettyDioLogger::maskedUrl(url).toString();
+    return PrettyDioLogger::maskedUrl(url).toString(QUrl::FullyEncoded);
 }
 
 // Messages of the network stack may quote the address with its query.

@@ -209,7 +209,7 @@ class AccountFlowTest : public QObject {
         QCOMPARE(box["initialPage"], Json("INITIALPAGE.SELECT_WORKSPACE"));
         QCOMPARE(box["user"]["email"], Json(StandinProcess::kDemoEmail));
         QVERIFY(!box.contains("accessToken") &&
-                !box.dump().contains(Session::token()->toStdString()));
+                box.dump().find(Session::token()->toStdString()) == std::string::npos);
         QCOMPARE(int(notices.size()), 1);
         QCOMPARE(notices[0][2].value<QColor>(), QColor::fromRgba(0xFF4CAF50));
         // Query parameters and no body.
@@ -282,7 +282,7 @@ class AccountFlowTest : public QObject {
         controller->login();
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(*standin_, "POST", "//api/v3/sign_in").size(),
                                   size_t(1), kTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(controller->pageState(), PageState::DEFAULT, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->pageState() == PageState::DEFAULT, kTimeoutMs);
         QCOMPARE(Session::route(), route);
         QCOMPARE(Session::box().contains("user"), userStored);
         QCOMPARE(Session::box().contains("initialPage"), route == "/select-workspace");
@@ -317,7 +317,9 @@ class AccountFlowTest : public QObject {
         struct FakeApple : AppleSignIn {
             AppleIdCredential credential;
             bool isAvailable() const override { return true; }
-            QCoro::Task<AppleIdCredential> getAppleIDCredential() override { co_return credential; }
+            QCoro::Task<AppleIdCredential> getAppleIDCredential() override {
+                co_return AppleIdCredential(credential);
+            }
         };
         Session session(standin_->origin());
         Router::instance().offAllNamed(QStringLiteral("/signin"));
@@ -376,13 +378,13 @@ class AccountFlowTest : public QObject {
         for (int page = 3; page >= 1; --page) {
             Session::control<QPushButton>(QStringLiteral("Prev"))->click();
             QCOMPARE(controller->page(), page);
-            QTRY_COMPARE_WITH_TIMEOUT(controller->pageState(), PageState::DEFAULT, kTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(controller->pageState() == PageState::DEFAULT, kTimeoutMs);
         }
         QVERIFY(!controller->previousEnabled());
         controller->prev();  // on page 1: fetches page 1 again
         QCOMPARE(controller->page(), 1);
         QVERIFY(!controller->previousEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(controller->pageState(), PageState::DEFAULT, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->pageState() == PageState::DEFAULT, kTimeoutMs);
 
         std::vector<std::string> pages;
         for (const auto& entry : requestsTo(*standin_, "GET", "//api/v3/members/organizations")) {
@@ -410,7 +412,14 @@ class AccountFlowTest : public QObject {
         QCOMPARE(Session::box()["workspace"]["id"], Json("org-0002"));
         const Json sent = requestsTo(*standin_, "POST", "//api/v3//organizations/org-0002/select");
         QCOMPARE(sent.size(), size_t(1));
-        QCOMPARE(standin_->requestLog().size(), size_t(2));  // the list and this one selection
+        // One list page and this one selection ("/main" then asks for its own data).
+        QCOMPARE(requestsTo(*standin_, "GET", "//api/v3/members/organizations").size(), size_t(1));
+        const auto log = standin_->requestLog();
+        QCOMPARE(std::count_if(log.begin(), log.end(),
+                               [](const Json& entry) {
+                                   return toQt(entry.value("path", "")).endsWith("/select");
+                               }),
+                 1);
         QCOMPARE(findController<MainController>()->getWorkspaceSelected().id.value_or(QString()),
                  QStringLiteral("org-0002"));
 
@@ -478,7 +487,7 @@ class AccountFlowTest : public QObject {
         controller->checkUpdateWithDialog();
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(*standin_, "GET", "//api/v3/versions/desktop").size(),
                                   size_t(1), kTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(controller->pageState(), PageState::DEFAULT, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->pageState() == PageState::DEFAULT, kTimeoutMs);
         QTest::qWait(50);
         QCOMPARE(controller->updateAvailable(), available);
         QCOMPARE(int(dialog.size()), available ? 1 : 0);
@@ -488,7 +497,7 @@ class AccountFlowTest : public QObject {
         Router::instance().toNamed(QStringLiteral("/setting"));
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(*standin_, "GET", "//api/v3/versions/desktop").size(),
                                   size_t(2), kTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(controller->pageState(), PageState::DEFAULT, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->pageState() == PageState::DEFAULT, kTimeoutMs);
         auto* row = Session::control<QLabel>(QStringLiteral("Update Available"));
         QVERIFY(row);
         QCOMPARE(row->isVisibleTo(Router::instance().currentPage()), available);
@@ -515,7 +524,7 @@ class AccountFlowTest : public QObject {
 
         StorageBox::open().remove(QStringLiteral("profile"));
         controller->getProfile();  // no cache: fails quietly, the user stays
-        QTRY_COMPARE(controller->pageState(), PageState::DEFAULT);
+        QTRY_VERIFY(controller->pageState() == PageState::DEFAULT);
         QTest::qWait(50);
         QCOMPARE(int(changed.size()), 2);
         QCOMPARE(controller->errorMessage(), QString());
@@ -535,7 +544,7 @@ class AccountFlowTest : public QObject {
         controller->getProfile();
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(*standin_, "GET", "//api/v3/members/profile").size(),
                                   size_t(1), kTimeoutMs);
-        QTRY_COMPARE(controller->pageState(), PageState::DEFAULT);
+        QTRY_VERIFY(controller->pageState() == PageState::DEFAULT);
         QCOMPARE(controller->user().email, QString());
         QVERIFY(!Session::box().contains("profile"));
     }

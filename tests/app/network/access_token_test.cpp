@@ -70,11 +70,11 @@ class AccessTokenTest : public QObject {
     }
 
     void signinStoresTheTokenForLaterRequests() {
-        server_->reply("//api/v3/sign_in", {200,
-                                            R"({"message":"Signed in"})",
-                                            "application/json",
-                                            {{"token", kToken.toStdString()}}});
-        server_->reply("//api/v3/members/profile", {200, R"({"id":1})"});
+        server_->reply("/api/v3/sign_in", {200,
+                                           R"({"message":"Signed in"})",
+                                           "application/json",
+                                           {{"token", kToken.toStdString()}}});
+        server_->reply("/api/v3/members/profile", {200, R"({"id":1})"});
         SigninProbe probe;
         awaitTask(probe.signin());
         QCOMPARE(server_->last().headers.count("Authorization"), size_t(0));
@@ -107,7 +107,7 @@ class AccessTokenTest : public QObject {
         if (emptyHeader) {
             headers.emplace("token", "");
         }
-        server_->reply("//api/v3/sign_in",
+        server_->reply("/api/v3/sign_in",
                        {200, R"({"message":"Signed in"})", "application/json", headers});
         QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
         SigninProbe probe;
@@ -118,7 +118,7 @@ class AccessTokenTest : public QObject {
 
     void authFailureDeletesTheToken() {
         QVERIFY(QCoro::waitFor(CredentialStore::instance().writeToken(kToken)));
-        server_->reply("//api/v3/members/profile", {401, R"({"message":"Unauthorized"})"});
+        server_->reply("/api/v3/members/profile", {401, R"({"message":"Unauthorized"})"});
         SigninProbe probe;
         QVERIFY_THROWS_EXCEPTION(AppException, awaitTask(probe.profile()));
         QCOMPARE(server_->last().headers.find("Authorization")->second,

@@ -60,8 +60,10 @@ class ProbeSource : public BaseRemoteSource {
     QCoro::Task<HttpResponse> call(QString address, bool isLogin) {
         HttpClient& dio = DioProvider::dioWithHeaderToken();
         const Json query{{"email", "member@example.com"}, {"password", "pa55word!"}};
-        co_return co_await callApiWithErrorParser(
-            isLogin ? dio.post(address, std::nullopt, query) : dio.get(address), isLogin);
+        if (isLogin) {
+            co_return co_await callApiWithErrorParser(dio.post(address, std::nullopt, query), true);
+        }
+        co_return co_await callApiWithErrorParser(dio.get(address), false);
     }
     QCoro::Task<HttpResponse> wrap(QCoro::Task<HttpResponse> pending) {
         co_return co_await callApiWithErrorParser(std::move(pending));
@@ -261,7 +263,7 @@ class ErrorMappingTest : public QObject {
         QFETCH(QString, message);
         QFETCH(bool, notice);
         QFETCH(bool, signsOut);
-        server_->reply("//api/v3/probe",
+        server_->reply("/api/v3/probe",
                        {status, body.toStdString(), contentType.toStdString(), {}, delayMs});
         DioProvider::dioWithHeaderToken().setReceiveTimeout(delayMs > 0 ? 200 : 60000);
         const Json boxBefore = StorageBox::open().contents();
@@ -315,7 +317,7 @@ class ErrorMappingTest : public QObject {
     void successReturnsTheResponse() {
         QFETCH(int, status);
         QFETCH(QString, body);
-        server_->reply("//api/v3/probe", {status, body.toStdString()});
+        server_->reply("/api/v3/probe", {status, body.toStdString()});
         QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
         ProbeSource source;
         const HttpResponse response =
@@ -343,7 +345,7 @@ class ErrorMappingTest : public QObject {
 
     void signOutWithoutSigninRouteStillSignsOut() {
         Router::instance().reset();
-        server_->reply("//api/v3/probe", {401, R"({"message":"Unauthenticated"})"});
+        server_->reply("/api/v3/probe", {401, R"({"message":"Unauthenticated"})"});
         ProbeSource source;
         const Thrown thrown =
             thrownBy([&] { awaitTask(source.call(DioProvider::baseUrl() + "v3/probe", false)); });
@@ -353,7 +355,7 @@ class ErrorMappingTest : public QObject {
     }
 
     void concurrentAuthFailuresLeaveOneSignedOutState() {
-        server_->reply("//api/v3/probe",
+        server_->reply("/api/v3/probe",
                        {401, R"({"message":"auth expired"})", "application/json", {}, 50});
         QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
         ProbeSource source;

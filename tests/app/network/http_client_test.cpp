@@ -99,6 +99,18 @@ class HttpClientTest : public QObject {
         QCOMPARE(QString::fromStdString(server_->last().rawTarget), "/projects?start_date");
     }
 
+    void queryOnlyPostKeepsItsQuery() {
+        server_->reply("/sign_in", {200, "{}"});
+        HttpClient client;
+        awaitTask(client.post(server_->origin() + "/sign_in", std::nullopt,
+                              Json{{"email", "a@b.cd"}, {"password", "x y"}}));
+        const auto received = server_->last();
+        QCOMPARE(received.method, "POST");
+        QCOMPARE(received.rawTarget, "/sign_in?email=a%40b.cd&password=x%20y");
+        QVERIFY(received.body.empty());
+        QCOMPARE(received.headers.find("Content-Length")->second, "0");
+    }
+
     void bodiesAreSentAsJson_data() {
         QTest::addColumn<QString>("method");
         QTest::newRow("POST") << "POST";
@@ -235,7 +247,7 @@ class HttpClientTest : public QObject {
     }
 
     void dioProviderSendsStandardHeadersAndLogs() {
-        server_->reply("//api/v3/members/profile", {200, R"({"id":1})"});
+        server_->reply("/api/v3/members/profile", {200, R"({"id":1})"});
         QCOMPARE(DioProvider::baseUrl(), server_->origin() + "//api/");
         for (int round = 0; round < 2; ++round) {
             HttpClient& dio = DioProvider::dioWithHeaderToken();
@@ -248,7 +260,8 @@ class HttpClientTest : public QObject {
             awaitTask(dio.get(DioProvider::baseUrl() + "v3/members/profile"));
         }
         const auto received = server_->last();
-        QCOMPARE(received.path, "//api/v3/members/profile");
+        // Qt's HTTP layer normalizes path segments on the wire: "//api/" goes out as "/api/".
+        QCOMPARE(received.path, "/api/v3/members/profile");
         QCOMPARE(received.headers.find("content-type")->second, "application/json");
         QCOMPARE(received.headers.find("mac-address")->second, "-");
         QCOMPARE(received.headers.count("Authorization"), size_t(0));

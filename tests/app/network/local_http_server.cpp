@@ -13,6 +13,8 @@ LocalHttpServer::LocalHttpServer() {
     server_.Post(".*", handler);
     server_.Put(".*", handler);
     server_.Delete(".*", handler);
+    // Idle keep-alive connections would otherwise hold the shutdown for seconds.
+    server_.set_keep_alive_timeout(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
         throw std::runtime_error("no loopback port for the test server");

@@ -125,7 +125,7 @@ class UploadRunTest : public QObject {
             if (path == "/presign") {
                 order << "presign " + toQt(entry["query"].value("filename", ""));
                 QCOMPARE(toQt(entry.value("authorization", "")), QStringLiteral("present"));
-            } else if (path.startsWith("/storage/")) {
+            } else if (entry.value("method", "") == "POST" && path.startsWith("/storage/")) {
                 order << "post";
                 // The storage client carries none of the service's headers.
                 QCOMPARE(toQt(entry.value("authorization", "")), QStringLiteral("absent"));
@@ -141,33 +141,35 @@ class UploadRunTest : public QObject {
 
     void failedRunStopsAndCanBeRetried_data() {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<bool>("posted");
+        // Storage posts the stand-in sees: Qt sends a request again itself when its
+        // connection drops before an answer, once for a post.
+        QTest::addColumn<int>("posts");
         QTest::newRow("storage answers 200")
-            << R"({"method":"POST","path":"^/storage/","status":200,"body":""})" << true;
+            << R"({"method":"POST","path":"^/storage/","status":200,"body":""})" << 1;
         QTest::newRow("storage answers 201")
-            << R"({"method":"POST","path":"^/storage/","status":201,"body":""})" << true;
+            << R"({"method":"POST","path":"^/storage/","status":201,"body":""})" << 1;
         QTest::newRow("storage answers 403")
-            << R"({"method":"POST","path":"^/storage/","status":403,"body":"denied"})" << true;
+            << R"({"method":"POST","path":"^/storage/","status":403,"body":"denied"})" << 1;
         QTest::newRow("storage answers 500")
-            << R"({"method":"POST","path":"^/storage/","status":500,"body":"boom"})" << true;
+            << R"({"method":"POST","path":"^/storage/","status":500,"body":"boom"})" << 1;
         QTest::newRow("storage drops the connection")
-            << R"({"method":"POST","path":"^/storage/","drop":true})" << true;
+            << R"({"method":"POST","path":"^/storage/","drop":true,"times":2})" << 2;
         QTest::newRow("presign without policy")
             << R"({"method":"GET","path":"^/presign","status":200,"body":{"fields":{"key":"a/b/x.pdf","x-amz-server-side-encryption":"AES256","x-amz-credential":"c","x-amz-algorithm":"AWS4-HMAC-SHA256","x-amz-date":"20260101T000000Z","x-amz-signature":"s"},"headers":{},"method":"POST","url":"http://127.0.0.1:9/x"}})"
-            << false;
+            << 0;
         QTest::newRow("presign without fields")
             << R"({"method":"GET","path":"^/presign","status":200,"body":{"headers":{},"method":"POST","url":"http://127.0.0.1:9/x"}})"
-            << false;
+            << 0;
         QTest::newRow("presign without url")
             << R"({"method":"GET","path":"^/presign","status":200,"body":{"fields":{"key":"k"},"headers":{}}})"
-            << false;
+            << 0;
         QTest::newRow("presign refused")
             << R"({"method":"GET","path":"^/presign","status":422,"body":{"message":"no"}})"
-            << false;
+            << 0;
     }
     void failedRunStopsAndCanBeRetried() {
         QFETCH(QString, fault);
-        QFETCH(bool, posted);
+        QFETCH(int, posts);
         AppSession session(standin_->origin());
         QVERIFY(AppSession::storeToken(token_));
         QVERIFY(standin_->addFault(Json::parse(toStd(fault))) > 0);
@@ -183,7 +185,7 @@ class UploadRunTest : public QObject {
         QVERIFY(files->files()[0].isLocal);
         QVERIFY(!files->isUploaded());
         QCOMPARE(stored(), savedBefore);
-        QCOMPARE(countRequests("POST", "/storage/"), posted ? 1 : 0);
+        QCOMPARE(countRequests("POST", "/storage/"), posts);
         QTRY_VERIFY(std::any_of(notices.begin(), notices.end(), [](const QList<QVariant>& n) {
             return n[0].toString() == "Upload failed" && n[1].toString().contains("report.pdf");
         }));

@@ -22,6 +22,9 @@ private slots:
         QVERIFY(await(store.writeToken(QStringLiteral("secret-token-1"))));
         store.clearCache();
         QCOMPARE(await(store.readToken()), std::optional<QString>(QStringLiteral("secret-token-1")));
+        // Reads served from the cache keep serving it.
+        QCOMPARE(await(store.readToken()), std::optional<QString>(QStringLiteral("secret-token-1")));
+        QCOMPARE(await(store.readToken()), std::optional<QString>(QStringLiteral("secret-token-1")));
         QCoro::waitFor(store.deleteToken());
         store.clearCache();
         QCOMPARE(await(store.readToken()), std::optional<QString>());

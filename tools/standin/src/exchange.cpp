@@ -64,6 +64,10 @@ bool Exchange::expectsBody() const {
 void Exchange::readBody(std::size_t limit) {
     if (!expectsBody())
         return;
+    if (request_.is_multipart_form_data()) {
+        drainBody();  // no route but storage takes one; the body stays empty
+        return;
+    }
     bodyConsumed_ = true;
     bool tooLarge = false;
     (*reader_)([&](const char* data, std::size_t length) {
@@ -83,6 +87,12 @@ void Exchange::drainBody() {
     if (!expectsBody())
         return;
     bodyConsumed_ = true;
+    // A multipart body can only be read part by part; the plain reader throws on it.
+    if (request_.is_multipart_form_data()) {
+        (*reader_)([](const httplib::MultipartFormData&) { return true; },
+                   [](const char*, std::size_t) { return true; });
+        return;
+    }
     (*reader_)([](const char*, std::size_t) { return true; });
 }
 

@@ -103,7 +103,13 @@ bool StandinApp::applyFault(Exchange& exchange) {
     }
     if (!fault->status)
         return false;  // only a delay: answer as usual
-    exchange.drainBody();
+    // The log shows what was sent even when a rule answers in the route's place.
+    try {
+        exchange.readBody(kBodyLimit);
+        describeBody(exchange);
+    } catch (const ApiError&) {
+        exchange.logEntry["body_size"] = nullptr;  // too large to keep; it was read and dropped
+    }
     httplib::Response& response = exchange.response();
     response.status = *fault->status;
     for (const auto& [name, value] : fault->headers.items()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -54,6 +55,18 @@ struct Codec<qint64> {
 };
 
 template <>
+struct Codec<int> {
+    static int read(const Json& value) {
+        const qint64 wide = Codec<qint64>::read(value);
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+            throw std::invalid_argument("integer out of range");
+        }
+        return static_cast<int>(wide);
+    }
+    static Json write(int value) { return value; }
+};
+
+template <>
 struct Codec<double> {
     static double read(const Json& value) {
         if (!value.is_number()) {
@@ -101,6 +114,18 @@ inline void requireObject(const Json& json, const char* record) {
     if (!json.is_object()) {
         throw std::invalid_argument(std::string(record) + ": expected a JSON object");
     }
+}
+
+// A list whose items may be of any JSON type; absent or null reads as empty.
+inline std::vector<Json> items(const Json& json, const char* key) {
+    auto it = json.find(key);
+    if (it == json.end() || it->is_null()) {
+        return {};
+    }
+    if (!it->is_array()) {
+        throw std::invalid_argument(std::string(key) + ": expected an array");
+    }
+    return std::vector<Json>(it->begin(), it->end());
 }
 
 template <class T>

@@ -1,98 +1,40 @@
 #include "app/data/model/json_fields.h"
 
-#include <stdexcept>
-#include <string>
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
-namespace {
-
-const Json* present(const Json& json, const char* key) {
-    auto it = json.find(key);
-    if (it == json.end() || it->is_null()) {
-        return nullptr;
-    }
-    return &*it;
-}
-
-[[noreturn]] void wrongType(const char* key, const char* expected) {
-    throw std::invalid_argument(std::string("'") + key + "' is not " + expected);
-}
-
-}  // namespace
-
 const Json& JsonFields::object(const Json& json, const char* record) {
-    if (!json.is_object()) {
-        throw std::invalid_argument(std::string(record) + " must be a JSON object");
-    }
+    json_field::requireObject(json, record);
     return json;
 }
 
 std::optional<QString> JsonFields::text(const Json& json, const char* key) {
-    const Json* value = present(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (!value->is_string()) {
-        wrongType(key, "a text");
-    }
-    return toQt(value->get<std::string>());
+    return json_field::read<QString>(json, key);
 }
 
 std::optional<bool> JsonFields::boolean(const Json& json, const char* key) {
-    const Json* value = present(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (!value->is_boolean()) {
-        wrongType(key, "a boolean");
-    }
-    return value->get<bool>();
+    return json_field::read<bool>(json, key);
 }
 
 std::optional<int> JsonFields::integer(const Json& json, const char* key) {
-    const Json* value = present(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (!value->is_number_integer()) {
-        wrongType(key, "an integer");
-    }
-    return value->get<int>();
+    return json_field::read<int>(json, key);
 }
 
 std::optional<Json> JsonFields::child(const Json& json, const char* key) {
-    const Json* value = present(json, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (!value->is_object()) {
-        wrongType(key, "an object");
-    }
-    return *value;
+    return json_field::read<Json>(json, key);
 }
 
 std::vector<Json> JsonFields::array(const Json& json, const char* key) {
-    const Json* value = present(json, key);
-    if (!value) {
-        return {};
-    }
-    if (!value->is_array()) {
-        wrongType(key, "a list");
-    }
-    return std::vector<Json>(value->begin(), value->end());
+    return json_field::items(json, key);
 }
 
 QString JsonFields::requiredText(const Json& json, const char* key) {
-    auto result = text(json, key);
-    if (!result) {
-        throw std::invalid_argument(std::string("'") + key + "' is required");
-    }
-    return *result;
+    return json_field::require<QString>(json, key);
 }
 
 Json JsonFields::value(const std::optional<QString>& text) {
-    return text ? Json(toStd(*text)) : Json(nullptr);
+    return text ? json_field::Codec<QString>::write(*text) : Json(nullptr);
 }
 
 Json JsonFields::value(const std::optional<bool>& flag) {

@@ -8,8 +8,8 @@
 
 namespace tandrel {
 
-// Reading and writing the fields of wire and stored records. Absent keys and null read as
-// nullopt; a value of the wrong type throws std::invalid_argument naming the key.
+// Non-template face of json_field for records that read field by field. Absent keys and null
+// read as nullopt; a value of the wrong type throws std::invalid_argument naming the key.
 class JsonFields {
   public:
     // The value must be a JSON object (records are built from objects only).

@@ -188,8 +188,9 @@ QCoro::Task<UploadTabController::Step> UploadTabController::presign(int position
     currentUid_ = files_[position].uid;
     const QString filename = files_[position].filenames;
     auto repository = repository_;
-    auto response = co_await callDataService<PresignResponse>(
-        repository->presign(PresignParams{filename}), {}, {}, /*withLoadingIndicator=*/false);
+    auto presigning = repository->presign(PresignParams{filename});
+    auto response = co_await callDataService<PresignResponse>(std::move(presigning), {}, {},
+                                                              /*withLoadingIndicator=*/false);
     if (!guard || guard->isClosed()) {
         co_return Step::stopped;
     }
@@ -227,12 +228,15 @@ QCoro::Task<UploadTabController::Step> UploadTabController::fileUploadMultipart(
     const QString filename = files_[positionOf(uid)].filenames;
     std::optional<int> status;
     try {
-        HttpResponse response =
-            co_await FileStorageClient::post(std::move(params), [guard](qint64 sent, qint64 total) {
-                if (guard && !guard->isClosed()) {
-                    guard->updatePersent(sent, total);
-                }
-            });
+        // Named outside the await: GCC 12 destroys a capturing lambda of a co_await expression
+        // twice.
+        FileStorageClient::Progress onProgress = [guard](qint64 sent, qint64 total) {
+            if (guard && !guard->isClosed()) {
+                guard->updatePersent(sent, total);
+            }
+        };
+        auto posting = FileStorageClient::post(std::move(params), std::move(onProgress));
+        HttpResponse response = co_await std::move(posting);
         status = response.statusCode;
     } catch (const std::exception& error) {
         if (guard && !guard->isClosed()) {

@@ -37,13 +37,15 @@ QCoro::Task<void> NotifController::fetchCount(CountCall call, int NotifControlle
     auto repository = repository_;
     CountUnreadParams params;
     params.channel = QStringLiteral("all");
-    co_await callDataService<CountUnreadResponse>(
-        call(*repository, params), [this, field, changed](const CountUnreadResponse& response) {
+    // Named outside the await: GCC 12 destroys a capturing lambda of a co_await expression twice.
+    std::function<void(const CountUnreadResponse&)> onCount =
+        [this, field, changed](const CountUnreadResponse& response) {
             if (response.totalUnread) {
                 this->*field = int(*response.totalUnread);
                 emit(this->*changed)(this->*field);
             }
-        });
+        };
+    co_await callDataService<CountUnreadResponse>(call(*repository, params), std::move(onCount));
 }
 
 void NotifController::getCountNotifMention() {
@@ -70,9 +72,10 @@ void NotifController::getCountNotifAcknow() {
 QCoro::Task<void> NotifController::readChat(ReadCall call, ReadChatNotifParams params,
                                             void (NotifController::*onSuccess)()) {
     auto repository = repository_;
-    co_await callDataService<ReadChatNotifResponse>(
-        call(*repository, std::move(params)),
-        [this, onSuccess](const ReadChatNotifResponse&) { (this->*onSuccess)(); });
+    std::function<void(const ReadChatNotifResponse&)> onRead =
+        [this, onSuccess](const ReadChatNotifResponse&) { (this->*onSuccess)(); };
+    co_await callDataService<ReadChatNotifResponse>(call(*repository, std::move(params)),
+                                                    std::move(onRead));
 }
 
 namespace {

@@ -55,12 +55,14 @@ class NotifFeedController : public NotifFeedSignals {
         params.page = paging_.pageNumber();
         params.perPage = perPage_;
         auto repository = repository_;
-        co_await callDataService<Response>(fetch_(*repository, params),
-                                           [this, generation](const Response& response) {
-                                               if (paging_.generation() == generation) {
-                                                   onPageReceived(response);
-                                               }
-                                           });
+        // Named outside the await: GCC 12 destroys a capturing lambda of a co_await expression
+        // twice.
+        std::function<void(const Response&)> onPage = [this, generation](const Response& response) {
+            if (paging_.generation() == generation) {
+                onPageReceived(response);
+            }
+        };
+        co_await callDataService<Response>(fetch_(*repository, params), std::move(onPage));
         if (guard && !guard->isClosed() && paging_.generation() == generation) {
             paging_.setLoading(false);
         }
