@@ -30,11 +30,17 @@ void StartupProbe::attachIfRequested(QWidget* window) {
     }
 }
 
-StartupProbe::StartupProbe(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+// Watches the whole application: the pages cover the window, so its first paint reaches one of
+// its children rather than the window itself.
+StartupProbe::StartupProbe(QWidget* window) : QObject(window), window_(window) {
+    qApp->installEventFilter(this);
+}
 
 bool StartupProbe::eventFilter(QObject* watched, QEvent* event) {
-    if (!painted_ && event->type() == QEvent::Paint) {
+    if (!painted_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_) {
         painted_ = true;
+        qApp->removeEventFilter(this);
         std::printf("first-paint\n");
         std::fflush(stdout);
         const int idleMs = qEnvironmentVariableIntValue("TANDREL_BENCH_STARTUP");

@@ -18,6 +18,7 @@ protected:
 
 private:
     explicit StartupProbe(QWidget* window);
+    QWidget* window_;
     bool painted_ = false;
 };
 
