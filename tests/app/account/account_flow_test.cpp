@@ -273,8 +273,9 @@ class AccountFlowTest : public QObject {
                    {"path", "^//api/v3/sign_in$"},
                    {"status", 200},
                    {"body", Json::parse(toStd(body))}};
+        // A token the stand-in knows: the screen that opens next asks for its data with it.
         if (tokenHeader)
-            fault["headers"] = {{"token", "fault-token"}};
+            fault["headers"] = {{"token", token_.toStdString()}};
         QVERIFY(standin_->addFault(fault) > 0);
         auto controller = findController<SigninController>();
         controller->setEmail(kEmail);
@@ -287,7 +288,7 @@ class AccountFlowTest : public QObject {
         QCOMPARE(Session::box().contains("user"), userStored);
         QCOMPARE(Session::box().contains("initialPage"), route == "/select-workspace");
         QCOMPARE(Session::token().value_or(QString()),
-                 tokenHeader ? QStringLiteral("fault-token") : QString());
+                 tokenHeader ? QString::fromUtf8(token_) : QString());
     }
 
     void googleSigninThroughTheBrowser() {
