@@ -10,6 +10,7 @@
 
 #include "app/bindings/initial_binding.h"
 #include "app/connectivity_notifier.h"
+#include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
 #include "app/routes/app_pages.h"
 #include "app/startup_probe.h"
@@ -17,6 +18,7 @@
 #include "app/window_ready_sequence.h"
 #include "flavors/build_config.h"
 #include "platform/connectivity.h"
+#include "platform/font_warmup.h"
 #include "platform/notice_overlay.h"
 #include "platform/router.h"
 #include "platform/router_host.h"
@@ -26,7 +28,7 @@ namespace tandrel {
 
 MyApp::MyApp() : window_(new QWidget), connectivity_(new ConnectivityNotifier(this)) {
     window_->setWindowTitle(BuildConfig::instance().config().appName);
-    window_->setWindowIcon(QIcon(getTrayImagePath()));
+    window_->setWindowIcon(AppImages::icon(getTrayImagePath()));
     auto* layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new RouterHost(window_));
@@ -90,10 +92,15 @@ void MyApp::start() {
     if (router.hasRoute(first)) {
         router.offAllNamed(first);
     }
-    initSystemTray();
-    connect(&Connectivity::instance(), &Connectivity::changed, connectivity_, &ConnectivityNotifier::handle);
     StartupProbe::attachIfRequested(window_);
     auto* ready = new WindowReadySequence(window_);
+    // The tray and the system's network-information backend each cost a D-Bus round (and GIO);
+    // the window comes first, they follow once it is in place.
+    connect(ready, &WindowReadySequence::finished, this, [this] {
+        initSystemTray();
+        connect(&Connectivity::instance(), &Connectivity::changed, connectivity_,
+                &ConnectivityNotifier::handle);
+    });
     ready->start();
 }
 
@@ -101,7 +108,7 @@ void MyApp::initSystemTray() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         return;
     }
-    tray_ = new QSystemTrayIcon(QIcon(getTrayImagePath()), this);
+    tray_ = new QSystemTrayIcon(AppImages::icon(getTrayImagePath()), this);
     auto* menu = new QMenu;
     QAction* exitAction = menu->addAction(QStringLiteral("Exit"));
     connect(exitAction, &QAction::triggered, this, &MyApp::exit);
@@ -137,6 +144,7 @@ void MyApp::exit() {
 }
 
 int runApplication(int argc, char** argv) {
+    FontWarmup fonts;
     BuildConfig::instantiate(EnvConfig::fromSettings());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));

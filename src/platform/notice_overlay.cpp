@@ -46,19 +46,25 @@ QWidget* makeCard(QWidget* parent, QLabel** title, QLabel** message) {
 }  // namespace
 
 NoticeOverlay::NoticeOverlay(QWidget* window) : QObject(window), window_(window) {
-    top_ = makeCard(window, &topTitle_, &topMessage_);
-    bottom_ = makeCard(window, nullptr, &bottomMessage_);
-    bottom_->setStyleSheet(QStringLiteral("#noticeCard { background: #323232; border-radius: 6px; }"
-                                          "QLabel { color: white; background: transparent; }"));
     topTimer_.setSingleShot(true);
     bottomTimer_.setSingleShot(true);
     topTimer_.setInterval(Notices::kDurationMs);
     bottomTimer_.setInterval(4000);
-    connect(&topTimer_, &QTimer::timeout, top_, &QWidget::hide);
-    connect(&bottomTimer_, &QTimer::timeout, bottom_, &QWidget::hide);
     connect(&Notices::instance(), &Notices::topNotice, this, &NoticeOverlay::showTop);
     connect(&Notices::instance(), &Notices::bottomNotice, this, &NoticeOverlay::showBottom);
     window->installEventFilter(this);
+}
+
+void NoticeOverlay::ensureCards() {
+    if (top_ || !window_) {
+        return;
+    }
+    top_ = makeCard(window_, &topTitle_, &topMessage_);
+    bottom_ = makeCard(window_, nullptr, &bottomMessage_);
+    bottom_->setStyleSheet(QStringLiteral("#noticeCard { background: #323232; border-radius: 6px; }"
+                                          "QLabel { color: white; background: transparent; }"));
+    connect(&topTimer_, &QTimer::timeout, top_, &QWidget::hide);
+    connect(&bottomTimer_, &QTimer::timeout, bottom_, &QWidget::hide);
 }
 
 bool NoticeOverlay::eventFilter(QObject* watched, QEvent* event) {
@@ -69,6 +75,10 @@ bool NoticeOverlay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NoticeOverlay::showTop(const QString& title, const QString& message, const QColor& background) {
+    ensureCards();
+    if (!top_) {
+        return;
+    }
     top_->setStyleSheet(QStringLiteral("#noticeCard { background: %1; border-radius: 8px; }"
                                        "QLabel { color: white; background: transparent; }")
                             .arg(background.name(QColor::HexArgb)));
@@ -83,6 +93,10 @@ void NoticeOverlay::showTop(const QString& title, const QString& message, const 
 }
 
 void NoticeOverlay::showBottom(const QString& message) {
+    ensureCards();
+    if (!bottom_) {
+        return;
+    }
     bottomMessage_->setText(message);
     bottom_->setAccessibleName(message);
     place();
@@ -92,7 +106,7 @@ void NoticeOverlay::showBottom(const QString& message) {
 }
 
 void NoticeOverlay::place() {
-    if (!window_) {
+    if (!window_ || !top_) {
         return;
     }
     const int margin = 12;

@@ -16,24 +16,23 @@ class NoticeOverlay : public QObject {
 public:
     explicit NoticeOverlay(QWidget* window);
 
-    // The widgets, for tests and screenshots.
-    QWidget* topCard() const { return top_; }
-    QWidget* bottomCard() const { return bottom_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showTop(const QString& title, const QString& message, const QColor& background);
     void showBottom(const QString& message);
+    // The cards are built on the first notice: most sessions never show one, and their fonts
+    // and shadows would otherwise be paid for before the window's first paint.
+    void ensureCards();
     void place();
 
     QPointer<QWidget> window_;
-    QWidget* top_;
-    QLabel* topTitle_;
-    QLabel* topMessage_;
-    QWidget* bottom_;
-    QLabel* bottomMessage_;
+    QWidget* top_ = nullptr;
+    QLabel* topTitle_ = nullptr;
+    QLabel* topMessage_ = nullptr;
+    QWidget* bottom_ = nullptr;
+    QLabel* bottomMessage_ = nullptr;
     QTimer topTimer_;
     QTimer bottomTimer_;
 };

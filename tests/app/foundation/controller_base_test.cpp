@@ -8,6 +8,7 @@
 #include "app/core/base/paging_controller.h"
 #include "app/core/base/paging_view.h"
 #include "app/core/utils/hex_color.h"
+#include "app/core/widget/loading.h"
 #include "app/network/exceptions/api_exception.h"
 #include "app/network/exceptions/network_exception.h"
 #include "app/network/exceptions/not_found_exception.h"
@@ -120,6 +121,23 @@ private slots:
         QTRY_COMPARE(bottom.count(), 2);
         QTest::qWait(20);
         QCOMPARE(bottom.count(), 2);
+    }
+
+    void loadingOverlayFollowsPageState() {
+        TestController controller;
+        BaseView view(&controller);
+        view.resize(450, 600);
+        view.show();
+        QCOMPARE(view.findChild<Loading*>(), nullptr);  // nothing built for screens that never wait
+        auto task = controller.callDataService<int>(succeedAfter(40, 1), [](const int&) {});
+        auto* loading = view.findChild<Loading*>();
+        QVERIFY(loading);
+        QVERIFY(loading->isVisible());
+        QCOMPARE(loading->geometry(), view.rect());
+        view.resize(300, 400);
+        QCOMPARE(loading->geometry(), view.rect());
+        QCoro::waitFor(std::move(task));
+        QVERIFY(!loading->isVisible());
     }
 
     void pagingController() {

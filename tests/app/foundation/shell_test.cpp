@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include "app/window_ready_sequence.h"
 #include "flavors/build_config.h"
 #include "flavors/settings.h"
+#include "platform/notice_overlay.h"
 #include "platform/notices.h"
 #include "platform/storage_box.h"
 
@@ -62,6 +64,43 @@ private slots:
         QCOMPARE(notices.at(0).at(2).value<QColor>(), Notices::kRed);
         QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("You are back online"));
         QCOMPARE(notices.at(1).at(2).value<QColor>().rgba(), 0xFF4CAF50u);
+    }
+
+    void noticeOverlayShowsBothNotices() {
+        QWidget window;
+        window.resize(450, 600);
+        new NoticeOverlay(&window);
+        window.show();
+        const auto cards = [&] { return window.findChildren<QWidget*>(QStringLiteral("noticeCard")); };
+        QVERIFY(cards().isEmpty());  // built on the first notice
+        const auto visibleText = [&](const QString& text) -> QWidget* {
+            for (QWidget* card : cards()) {
+                for (QLabel* label : card->findChildren<QLabel*>()) {
+                    if (card->isVisible() && label->isVisible() && label->text() == text) {
+                        return card;
+                    }
+                }
+            }
+            return nullptr;
+        };
+
+        Notices::instance().show(QStringLiteral("No internet connection"), QString(), Notices::kRed);
+        QWidget* top = visibleText(QStringLiteral("No internet connection"));
+        QVERIFY(top);
+        QVERIFY(top->geometry().top() < window.height() / 2);
+        QVERIFY(window.rect().contains(top->geometry()));
+
+        Notices::instance().showBottom(QStringLiteral("Upload failed"));
+        QWidget* bottom = visibleText(QStringLiteral("Upload failed"));
+        QVERIFY(bottom);
+        QVERIFY(bottom != top);
+        QVERIFY(bottom->geometry().top() > window.height() / 2);
+        QVERIFY(window.rect().contains(bottom->geometry()));
+        QCOMPARE(cards().size(), 2);
+
+        Notices::instance().show(QStringLiteral("You are back online"), QString(), Notices::kGreen);
+        QCOMPARE(visibleText(QStringLiteral("You are back online")), top);  // one top card, replaced
+        QCOMPARE(cards().size(), 2);
     }
 
     void subWindowArguments_data() {

@@ -11,14 +11,13 @@
 namespace tandrel {
 
 BaseView::BaseView(BaseController* controller, QWidget* parent)
-    : QWidget(parent), controller_(controller), layout_(new QVBoxLayout(this)), loading_(new Loading(this)) {
+    : QWidget(parent), controller_(controller), layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, AppColors::pageBackground);
     setPalette(palette);
-    loading_->hide();
     if (controller) {
         connect(controller, &BaseController::pageStateChanged, this, &BaseView::onPageState);
         connect(controller, &BaseController::errorMessageChanged, this, [this](const QString& text) {
@@ -53,20 +52,33 @@ void BaseView::setBody(QWidget* body) {
     if (body_) {
         layout_->addWidget(body_, 1);
     }
-    loading_->raise();
-}
-
-void BaseView::onPageState(PageState state) {
-    loading_->setVisible(state == PageState::LOADING);
-    if (state == PageState::LOADING) {
-        loading_->setGeometry(rect());
+    if (loading_) {
         loading_->raise();
     }
 }
 
+void BaseView::onPageState(PageState state) {
+    if (state != PageState::LOADING) {
+        if (loading_) {
+            loading_->hide();
+        }
+        return;
+    }
+    // Built on first use: most screens never wait, and its shadow and ring cost every screen
+    // a little before its first paint.
+    if (!loading_) {
+        loading_ = new Loading(this);
+    }
+    loading_->setGeometry(rect());
+    loading_->show();
+    loading_->raise();
+}
+
 void BaseView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    loading_->setGeometry(rect());
+    if (loading_) {
+        loading_->setGeometry(rect());
+    }
 }
 
 }  // namespace tandrel

@@ -32,7 +32,7 @@ private:
     QVBoxLayout* layout_;
     QWidget* appBar_ = nullptr;
     QWidget* body_ = nullptr;
-    Loading* loading_;
+    Loading* loading_ = nullptr;
     QString shownError_;
 };
 

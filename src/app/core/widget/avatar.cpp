@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/core/utils/app_images.h"
 #include "app/core/utils/hex_color.h"
 #include "app/core/values/app_colors.h"
 
@@ -28,7 +29,7 @@ Avatar::Avatar(const QString& imageUrl, const QString& colorText, const QString&
         color_ = HexColor::parseOr(colorText, AppColors::primary);
     } else {
         mode_ = Mode::DefaultPicture;
-        picture_ = QPixmap(QStringLiteral(":/images/icon-default-user.png"));
+        picture_ = AppImages::pixmap(QStringLiteral(":/images/icon-default-user.png"));
     }
     setFixedSize(sizeHint());
     setAccessibleName(initials.isEmpty() ? QStringLiteral("Avatar") : initials);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
 #include "app/core/widget/app_bar_title.h"
 #include "platform/router.h"
@@ -16,7 +17,7 @@ CustomAppBar::CustomAppBar(const QString& title, QWidget* parent) : QWidget(pare
     row->setContentsMargins(8, 0, 8, 0);
     auto* back = new QToolButton;
     back->setAccessibleName(QStringLiteral("Back"));
-    back->setIcon(QIcon(QStringLiteral(":/images/ic_back.svg")));
+    back->setIcon(AppImages::icon(QStringLiteral(":/images/ic_back.png")));
     back->setIconSize(QSize(22, 22));
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);

@@ -1,25 +1,8 @@
 #include "app/core/widget/custom_button.h"
 
-#include <QPainter>
+#include "app/core/utils/app_images.h"
 
 namespace tandrel {
-
-namespace {
-QIcon whiteIcon(const QString& path) {
-    QPixmap source(path);
-    if (source.isNull()) {
-        return {};
-    }
-    QPixmap tinted(source.size());
-    tinted.fill(Qt::transparent);
-    QPainter painter(&tinted);
-    painter.drawPixmap(0, 0, source);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(tinted.rect(), Qt::white);
-    painter.end();
-    return QIcon(tinted);
-}
-}  // namespace
 
 CustomButton::CustomButton(const QString& label, int width, int height, QColor background,
                            const QString& iconPath, QColor labelColor, QWidget* parent)
@@ -33,7 +16,7 @@ CustomButton::CustomButton(const QString& label, int width, int height, QColor b
         setFixedHeight(height);
     }
     if (!iconPath.isEmpty()) {
-        setIcon(whiteIcon(iconPath));
+        setIcon(AppImages::tintedIcon(iconPath, Qt::white));
         setIconSize(QSize(14, 14));
         // The gap between icon and label.
         setText(QStringLiteral("  ") + label);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
 #include "app/core/widget/avatar.h"
 #include "app/core/widget/profile_main.h"
@@ -18,7 +19,7 @@ QToolButton* iconButton(const QString& name, const QString& icon, const QString&
     auto* button = new QToolButton;
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setIcon(QIcon(icon));
+    button->setIcon(AppImages::icon(icon));
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(34, 34);
     button->setAutoRaise(true);

@@ -2,11 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "app/bindings/data_layer.h"
 #include "app/core/helper/web_pages.h"
+#include "app/core/utils/app_images.h"
 #include "app/core/widget/custom_app_bar.h"
 #include "app/core/widget/custom_button.h"
 #include "app/core/widget/ripple.h"
@@ -20,20 +20,9 @@ namespace {
 const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
 const QColor kRed = QColor::fromRgba(0xFFD32F2F);
 
-QPixmap tinted(const QString& path, int size, const QColor& color) {
-    QPixmap pixmap = QIcon(path).pixmap(size, size);
-    if (!color.isValid() || pixmap.isNull()) {
-        return pixmap;
-    }
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), color);
-    return pixmap;
-}
-
 QLabel* iconLabel(const QString& path, const QColor& color = {}) {
     auto* icon = new QLabel;
-    icon->setPixmap(tinted(path, 22, color));
+    icon->setPixmap(AppImages::tinted(path, 22, color));
     icon->setFixedSize(26, 26);
     icon->setAlignment(Qt::AlignCenter);
     return icon;

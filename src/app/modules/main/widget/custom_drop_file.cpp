@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
 
 namespace tandrel {
@@ -18,7 +19,7 @@ CustomDropFile::CustomDropFile(std::function<void()> onSelect, QWidget* parent) 
     layout->setSpacing(12);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/images/ic_upload.svg")).pixmap(28, 28));
+    icon->setPixmap(AppImages::icon(QStringLiteral(":/images/ic_upload.png")).pixmap(28, 28));
     icon->setAccessibleName(QStringLiteral("Upload icon"));
     layout->addWidget(icon);
 

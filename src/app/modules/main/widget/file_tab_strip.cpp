@@ -1,9 +1,9 @@
 #include "app/modules/main/widget/file_tab_strip.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QToolButton>
 
+#include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
 
 namespace tandrel {
@@ -11,20 +11,6 @@ namespace tandrel {
 namespace {
 
 const QColor kUnselected = QColor::fromRgba(0xFF52555E);
-
-QIcon tinted(const QString& path, const QColor& color) {
-    QPixmap source(path);
-    if (source.isNull()) {
-        return {};
-    }
-    QPixmap result(source.size());
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.drawPixmap(0, 0, source);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(result.rect(), color);
-    return QIcon(result);
-}
 
 }  // namespace
 
@@ -63,7 +49,7 @@ void FileTabStrip::restyle() {
     for (int i = 0; i < kTabCount; ++i) {
         const bool on = i == selected_;
         const QColor foreground = on ? QColor(Qt::white) : kUnselected;
-        tabs_[i]->setIcon(tinted(icons_[i], foreground));
+        tabs_[i]->setIcon(AppImages::tintedIcon(icons_[i], foreground));
         tabs_[i]->setChecked(on);
         tabs_[i]->setStyleSheet(
             QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 0 6px;"

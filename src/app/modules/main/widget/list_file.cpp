@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
 #include "app/modules/main/widget/upload_progress_bar.h"
 #include "platform/url_launcher.h"
@@ -19,9 +20,9 @@ constexpr int kThumbnailWidth = 30;
 constexpr int kNameWidth = 300;
 
 QPixmap thumbnailPixmap(const QString& source) {
-    QPixmap pixmap(source);
+    QPixmap pixmap = AppImages::pixmap(source);
     if (pixmap.isNull()) {
-        pixmap = QPixmap(QStringLiteral(":/images/icon-file-unknow.png"));
+        pixmap = AppImages::pixmap(QStringLiteral(":/images/icon-file-unknow.png"));
     }
     return pixmap.scaledToWidth(kThumbnailWidth, Qt::SmoothTransformation);
 }
@@ -63,7 +64,7 @@ ListFile::ListFile(TABS tab, std::function<void()> onUpload, QWidget* parent)
     heading->addWidget(title);
     heading->addStretch();
     uploadButton_ = new QToolButton(this);
-    uploadButton_->setIcon(QIcon(QStringLiteral(":/images/ic_upload.png")));
+    uploadButton_->setIcon(AppImages::icon(QStringLiteral(":/images/ic_upload.png")));
     uploadButton_->setIconSize({20, 20});
     uploadButton_->setAutoRaise(true);
     uploadButton_->setCursor(Qt::PointingHandCursor);
@@ -147,7 +148,7 @@ QWidget* ListFile::makeRow(int position) {
     if (deletable) {
         auto* remove = new QToolButton(row);
         remove->setAccessibleName(QStringLiteral("Delete ") + record.filenames);
-        remove->setIcon(QIcon(QStringLiteral(":/images/ic_delete.png")));
+        remove->setIcon(AppImages::icon(QStringLiteral(":/images/ic_delete.png")));
         remove->setIconSize({18, 18});
         remove->setAutoRaise(true);
         remove->setCursor(Qt::PointingHandCursor);

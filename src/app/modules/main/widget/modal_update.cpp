@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/helper/web_pages.h"
+#include "app/core/utils/app_images.h"
 #include "app/core/widget/custom_button.h"
 
 namespace tandrel {
@@ -21,7 +22,7 @@ ModalUpdate::ModalUpdate(QWidget* parent) : QDialog(parent) {
 
     auto* picture = new QLabel;
     picture->setAccessibleName(QStringLiteral("Update picture"));
-    picture->setPixmap(QIcon(QStringLiteral(":/images/img_update.svg")).pixmap(280, 158));
+    picture->setPixmap(AppImages::icon(QStringLiteral(":/images/img_update.png")).pixmap(280, 158));
     picture->setAlignment(Qt::AlignCenter);
     column->addWidget(picture);
 

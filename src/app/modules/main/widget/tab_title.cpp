@@ -1,4 +1,5 @@
 #include "app/modules/main/widget/tab_title.h"
+#include "app/core/utils/app_images.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,7 @@ TabTitle::TabTitle(const QString& iconPath, const QString& text, QWidget* parent
     layout->setSpacing(8);
     auto* icon = new QLabel(this);
     icon->setPixmap(
-        QPixmap(iconPath).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        AppImages::pixmap(iconPath).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     icon->setAccessibleName(text + QStringLiteral(" icon"));
     layout->addWidget(icon);
     auto* label = new QLabel(text, this);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/bindings/data_layer.h"
+#include "app/core/utils/app_images.h"
 #include "app/core/widget/avatar.h"
 #include "app/core/widget/custom_app_bar.h"
 #include "app/core/widget/ripple.h"
@@ -58,11 +59,11 @@ QWidget* ProfileView::buildBody() {
     row->setContentsMargins(4, 8, 4, 8);
     row->setSpacing(14);
     auto* icon = new QLabel;
-    icon->setPixmap(QIcon(QStringLiteral(":/images/switch.png")).pixmap(30, 30));
+    icon->setPixmap(AppImages::icon(QStringLiteral(":/images/switch.png")).pixmap(30, 30));
     auto* label = new QLabel(QStringLiteral("Switch Workspace"));
     label->setStyleSheet(QStringLiteral("color: #1F2937; font-size: 14px; font-weight: 600;"));
     auto* chevron = new QLabel;
-    chevron->setPixmap(QIcon(QStringLiteral(":/images/ic_chevron_right.svg")).pixmap(24, 24));
+    chevron->setPixmap(AppImages::icon(QStringLiteral(":/images/ic_chevron_right.png")).pixmap(24, 24));
     row->addWidget(icon);
     row->addWidget(label, 1);
     row->addWidget(chevron);

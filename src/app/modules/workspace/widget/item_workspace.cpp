@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "app/core/utils/app_images.h"
 #include "app/core/widget/avatar.h"
 #include "app/core/widget/ripple.h"
 
@@ -33,7 +34,7 @@ ItemWorkspace::ItemWorkspace(const Organizations& organization, std::function<vo
     label->setStyleSheet(QStringLiteral("color: #1F2937; font-size: 14px; font-weight: 600;"));
     row->addWidget(label, 1);
     auto* chevron = new QLabel;
-    chevron->setPixmap(QIcon(QStringLiteral(":/images/ic_chevron_right.svg")).pixmap(24, 24));
+    chevron->setPixmap(AppImages::icon(QStringLiteral(":/images/ic_chevron_right.png")).pixmap(24, 24));
     row->addWidget(chevron);
     auto* ripple = new Ripple(frame, std::move(onTap));
     ripple->setAccessibleName(name.isEmpty() ? QStringLiteral("Workspace") : name);

@@ -9,6 +9,7 @@
 
 #include "app/bindings/data_layer.h"
 #include "app/core/helper/web_pages.h"
+#include "app/core/utils/app_images.h"
 #include "app/core/widget/custom_button.h"
 #include "app/modules/auth/signin/controllers/signin_controller.h"
 #include "app/modules/auth/signin/widget/account_texts.h"
@@ -24,7 +25,7 @@ constexpr int kFormWidth = 400;
 QPushButton* providerButton(const QString& label, const QString& icon) {
     auto* button = new QPushButton(label);
     button->setAccessibleName(label);
-    button->setIcon(QIcon(icon));
+    button->setIcon(AppImages::icon(icon));
     button->setIconSize(QSize(20, 20));
     button->setFixedHeight(46);
     button->setCursor(Qt::PointingHandCursor);

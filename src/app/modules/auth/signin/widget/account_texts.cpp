@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "app/core/utils/app_images.h"
 #include "app/modules/auth/signin/widget/link_button.h"
 
 namespace tandrel {
@@ -21,7 +22,7 @@ QLabel* label(const QString& text, const QString& style) {
 QLabel* AccountTexts::logo(int width) {
     auto* result = new QLabel;
     result->setAccessibleName(QStringLiteral("Tandrel"));
-    const QPixmap picture(QStringLiteral(":/images/app_logo.png"));
+    const QPixmap picture = AppImages::pixmap(QStringLiteral(":/images/app_logo.png"));
     const qreal ratio = result->devicePixelRatioF();
     QPixmap scaled = picture.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);

@@ -1,4 +1,5 @@
 #include "app/modules/auth/signin/widget/form_field.h"
+#include "app/core/utils/app_images.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,7 +26,7 @@ FormField::FormField(const QString& purpose, const QString& hint, bool secret, Q
         edit_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText |
                                    Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData);
         edit_->setEchoMode(QLineEdit::Password);
-        eye_ = edit_->addAction(QIcon(QStringLiteral(":/images/ic_eye.svg")),
+        eye_ = edit_->addAction(AppImages::icon(QStringLiteral(":/images/ic_eye.png")),
                                 QLineEdit::TrailingPosition);
         connect(eye_, &QAction::triggered, this, &FormField::toggleRequested);
         setRevealed(false);
@@ -39,8 +40,8 @@ void FormField::setRevealed(bool revealed) {
         return;
     }
     edit_->setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password);
-    eye_->setIcon(QIcon(revealed ? QStringLiteral(":/images/ic_eye_off.svg")
-                                 : QStringLiteral(":/images/ic_eye.svg")));
+    eye_->setIcon(AppImages::icon(revealed ? QStringLiteral(":/images/ic_eye_off.png")
+                                 : QStringLiteral(":/images/ic_eye.png")));
     const QString label = revealed ? QStringLiteral("Hide ") + edit_->accessibleName().toLower()
                                    : QStringLiteral("Show ") + edit_->accessibleName().toLower();
     eye_->setText(label);
