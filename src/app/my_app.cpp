@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
@@ -147,6 +148,8 @@ int runApplication(int argc, char** argv) {
     FontWarmup fonts;
     BuildConfig::instantiate(EnvConfig::fromSettings());
     QApplication app(argc, argv);
+    fonts.applicationReady();
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.join(); });
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
     QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

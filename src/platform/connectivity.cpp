@@ -1,6 +1,11 @@
 #include "platform/connectivity.h"
 
+#ifdef Q_OS_LINUX
+#include "platform/net/network_state.h"
+#include "platform/net/route_watch.h"
+#else
 #include <QNetworkInformation>
+#endif
 
 namespace tandrel {
 
@@ -9,28 +14,45 @@ Connectivity& Connectivity::instance() {
     return *connectivity;
 }
 
-Connectivity::Connectivity() {
-    backendLoaded_ = QNetworkInformation::loadBackendByFeatures(
-        QNetworkInformation::Feature::Reachability | QNetworkInformation::Feature::TransportMedium);
-    if (!backendLoaded_) {
-        backendLoaded_ = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+#ifdef Q_OS_LINUX
+
+Connectivity::Connectivity() : routes_(new RouteWatch(this)), system_(NetworkState::read()) {
+    connect(routes_, &RouteWatch::changed, this, &Connectivity::refresh);
+}
+
+void Connectivity::refresh() {
+    const ConnectivityResult now = NetworkState::read();
+    if (now == system_) {
+        return;
     }
-    if (auto* info = QNetworkInformation::instance()) {
-        auto notify = [this] {
-            if (!override_) {
-                emit changed(fromSystem());
-            }
-        };
-        connect(info, &QNetworkInformation::reachabilityChanged, this, notify);
-        connect(info, &QNetworkInformation::transportMediumChanged, this, notify);
+    system_ = now;
+    if (!override_) {
+        emit changed(now);
     }
 }
 
-ConnectivityResult Connectivity::current() const { return override_ ? *override_ : fromSystem(); }
+ConnectivityResult Connectivity::fromSystem() const {
+    // Without the watch nothing would tell us of a change: read the tables each time instead.
+    return routes_->isWatching() ? system_ : NetworkState::read();
+}
 
-void Connectivity::setOverride(std::optional<ConnectivityResult> result) {
-    override_ = result;
-    emit changed(current());
+#else
+
+Connectivity::Connectivity() {
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability |
+                                                    QNetworkInformation::Feature::TransportMedium)) {
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    }
+    if (auto* info = QNetworkInformation::instance()) {
+        connect(info, &QNetworkInformation::reachabilityChanged, this, &Connectivity::refresh);
+        connect(info, &QNetworkInformation::transportMediumChanged, this, &Connectivity::refresh);
+    }
+}
+
+void Connectivity::refresh() {
+    if (!override_) {
+        emit changed(fromSystem());
+    }
 }
 
 ConnectivityResult Connectivity::fromSystem() const {
@@ -59,6 +81,15 @@ ConnectivityResult Connectivity::fromSystem() const {
         default:
             return ConnectivityResult::ethernet;
     }
+}
+
+#endif
+
+ConnectivityResult Connectivity::current() const { return override_ ? *override_ : fromSystem(); }
+
+void Connectivity::setOverride(std::optional<ConnectivityResult> result) {
+    override_ = result;
+    emit changed(current());
 }
 
 }  // namespace tandrel

@@ -7,8 +7,13 @@ namespace tandrel {
 
 enum class ConnectivityResult { none, mobile, wifi, ethernet, vpn, bluetooth, other };
 
-// The connectivity monitor over QNetworkInformation. Where the system offers no backend the
-// machine counts as connected by Ethernet: a request that then fails reports itself.
+class RouteWatch;
+
+// The connectivity monitor. On Linux it reads the kernel's routing tables and listens to
+// rtnetlink (NetworkState, RouteWatch): the same answer NetworkManager or GLib would give,
+// without loading GIO and a D-Bus client into every start. Elsewhere it uses
+// QNetworkInformation. Where the system can't tell, the machine counts as connected by
+// Ethernet: a request that then fails reports itself.
 class Connectivity : public QObject {
     Q_OBJECT
 public:
@@ -25,8 +30,11 @@ private:
     Connectivity();
     ConnectivityResult fromSystem() const;
 
+    void refresh();
+
     std::optional<ConnectivityResult> override_;
-    bool backendLoaded_ = false;
+    RouteWatch* routes_ = nullptr;
+    ConnectivityResult system_ = ConnectivityResult::ethernet;
 };
 
 }  // namespace tandrel

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -110,7 +111,8 @@ void StorageBox::load() {
         data_ = std::move(*main);
         return;
     }
-    qCDebug(lcBox) << "box" << name_ << "main file unreadable, restoring from backup";
+    qCDebug(lcBox) << "box" << name_ << "main file"
+                   << (QFileInfo::exists(mainPath()) ? "unreadable" : "missing") << "- restoring from backup";
     auto backup = readObjectFile(backupPath());
     data_ = backup ? std::move(*backup) : Json::object();
     dirty_ = true;
