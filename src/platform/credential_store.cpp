@@ -10,13 +10,18 @@ Q_LOGGING_CATEGORY(lcCredentials, "tandrel.credentials")
 
 namespace {
 
-template <class Job>
-QCoro::Task<Job*> runJob(Job* job) {
+// False when the store did not answer in time. The job then cleans up after itself whenever it
+// ends; otherwise the caller deletes it.
+QCoro::Task<bool> runJob(QKeychain::Job* job, std::chrono::milliseconds timeout) {
     job->setAutoDelete(false);
     job->setKey(QString::fromLatin1(CredentialStore::kAccount));
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-    co_return job;
+    const auto finished = co_await qCoro(job, &QKeychain::Job::finished, timeout);
+    if (!finished) {
+        job->setAutoDelete(true);
+        co_return false;
+    }
+    co_return true;
 }
 
 }  // namespace
@@ -39,14 +44,18 @@ QCoro::Task<std::optional<QString>> CredentialStore::readToken() {
     }
     const quint64 generation = generation_;
     auto* job = new QKeychain::ReadPasswordJob(QString::fromLatin1(kService));
-    co_await runJob(job);
     std::optional<QString> token;
-    if (job->error() == QKeychain::NoError && !job->textData().isEmpty()) {
-        token = job->textData();
-    } else if (job->error() != QKeychain::EntryNotFound && job->error() != QKeychain::NoError) {
-        qCWarning(lcCredentials) << "credential store unavailable:" << job->errorString();
+    const bool answered = co_await runJob(job, timeout_);
+    if (!answered) {
+        qCWarning(lcCredentials) << "credential store did not answer";
+    } else {
+        if (job->error() == QKeychain::NoError && !job->textData().isEmpty()) {
+            token = job->textData();
+        } else if (job->error() != QKeychain::EntryNotFound && job->error() != QKeychain::NoError) {
+            qCWarning(lcCredentials) << "credential store unavailable:" << job->errorString();
+        }
+        job->deleteLater();
     }
-    job->deleteLater();
     if (generation == generation_) {
         cached_ = token;
         cacheValid_ = true;
@@ -56,19 +65,24 @@ QCoro::Task<std::optional<QString>> CredentialStore::readToken() {
 }
 
 QCoro::Task<bool> CredentialStore::writeToken(QString token) {
-    ++generation_;
+    const quint64 generation = ++generation_;
     cached_ = token;
     cacheValid_ = true;
     auto* job = new QKeychain::WritePasswordJob(QString::fromLatin1(kService));
     job->setTextData(token);
-    co_await runJob(job);
-    const bool ok = job->error() == QKeychain::NoError;
+    const bool answered = co_await runJob(job, timeout_);
+    const bool ok = answered && job->error() == QKeychain::NoError;
     if (!ok) {
-        qCWarning(lcCredentials) << "token could not be stored:" << job->errorString();
+        qCWarning(lcCredentials) << "token could not be stored:"
+                                 << (answered ? job->errorString() : QStringLiteral("no answer"));
         // Without a store the member is signed out in effect: requests go without the token.
-        cached_.reset();
+        if (generation == generation_) {
+            cached_.reset();
+        }
     }
-    job->deleteLater();
+    if (answered) {
+        job->deleteLater();
+    }
     co_return ok;
 }
 
@@ -77,8 +91,12 @@ QCoro::Task<void> CredentialStore::deleteToken() {
     cached_.reset();
     cacheValid_ = true;
     auto* job = new QKeychain::DeletePasswordJob(QString::fromLatin1(kService));
-    co_await runJob(job);
-    job->deleteLater();
+    const bool answered = co_await runJob(job, timeout_);
+    if (answered) {
+        job->deleteLater();
+    } else {
+        qCWarning(lcCredentials) << "credential store did not answer the deletion";
+    }
 }
 
 }  // namespace tandrel

@@ -3,13 +3,16 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 namespace tandrel {
 
 // The access token in the operating system's credential store (Secret Service, KWallet,
 // Keychain, Credential Manager), service "Tandrel.prod", account "accessToken". It is never
-// written anywhere else. A failing store reads as "no token".
+// written anywhere else. A failing store reads as "no token"; so does one that doesn't answer
+// within `timeout()` (a locked keyring whose prompt nobody sees must not hold the sign-in, or
+// every request, forever).
 class CredentialStore : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +25,11 @@ public:
     // Forgets the in-memory copy so the next read asks the store again.
     void clearCache();
 
+    std::chrono::milliseconds timeout() const { return timeout_; }
+    void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    // Long enough to type a password into the keyring's unlock prompt.
+    static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
+
     static constexpr const char* kService = "Tandrel.prod";
     static constexpr const char* kAccount = "accessToken";
 
@@ -32,6 +40,7 @@ private:
     bool cacheValid_ = false;
     // Incremented by every write and delete so a read that finishes late can't revive a token.
     quint64 generation_ = 0;
+    std::chrono::milliseconds timeout_ = kDefaultTimeout;
 };
 
 }  // namespace tandrel

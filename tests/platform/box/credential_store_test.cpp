@@ -45,6 +45,27 @@ private slots:
         QCOMPARE(await(store.readToken()), std::optional<QString>());
         QVERIFY(box.contents().empty());
     }
+
+    // A keyring that never answers (locked, its prompt unseen) must not hold a caller forever.
+    void storeThatDoesNotAnswerReadsAsNoToken() {
+        auto& store = CredentialStore::instance();
+        QVERIFY(await(store.writeToken(QStringLiteral("secret-token-3"))));
+        store.setTimeout(std::chrono::milliseconds(0));
+        const auto restore = qScopeGuard([&store] { store.setTimeout(CredentialStore::kDefaultTimeout); });
+
+        store.clearCache();
+        QCOMPARE(await(store.readToken()), std::optional<QString>());
+        QVERIFY(!await(store.writeToken(QStringLiteral("secret-token-4"))));
+        QCOMPARE(await(store.readToken()), std::optional<QString>());  // requests go without a token
+        QCoro::waitFor(store.deleteToken());
+        // The abandoned jobs finish later and clean up after themselves.
+        QTest::qWait(500);
+
+        store.setTimeout(CredentialStore::kDefaultTimeout);
+        QCoro::waitFor(store.deleteToken());
+        store.clearCache();
+        QCOMPARE(await(store.readToken()), std::optional<QString>());
+    }
 };
 
 QTEST_GUILESS_MAIN(CredentialStoreTest)
