@@ -24,10 +24,11 @@ QPixmap paintedIn(QPixmap pixmap, const QColor& color) {
 }  // namespace
 
 QPixmap AppImages::pixmap(const QString& path) {
-    if (!QFileInfo::exists(path)) {
+    const QFileInfo file(path);
+    if (!file.exists()) {
         return {};
     }
-    const QByteArray named = QFileInfo(path).suffix().toLower().toLatin1();
+    const QByteArray named = file.suffix().toLower().toLatin1();
     if (!named.isEmpty()) {
         QImageReader reader(path, named);
         reader.setAutoDetectImageFormat(false);
