@@ -95,8 +95,8 @@ void MyApp::start() {
     }
     StartupProbe::attachIfRequested(window_);
     auto* ready = new WindowReadySequence(window_);
-    // The tray and the system's network-information backend each cost a D-Bus round (and GIO);
-    // the window comes first, they follow once it is in place.
+    // The tray costs a D-Bus round; the window comes first, the tray and then the connectivity
+    // listener follow once it is in place.
     connect(ready, &WindowReadySequence::finished, this, [this] {
         initSystemTray();
         connect(&Connectivity::instance(), &Connectivity::changed, connectivity_,
