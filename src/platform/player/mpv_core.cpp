@@ -25,7 +25,10 @@ constexpr std::pair<const char*, const char*> kOptions[] = {
     {"idle", "yes"},
     // Frames are handed over at their display time, so rendering never waits on this thread.
     {"video-timing-offset", "0"},
-    {"sw-fast", "yes"},
+    // The preview scales in software: the fast, plain filters (as a low filter quality asks).
+    {"sws-fast", "yes"},
+    {"sws-scaler", "fast-bilinear"},
+    {"zimg-scaler", "bilinear"},
     {"audio-display", "no"},
 };
 
