@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QToolButton;
+
+namespace tandrel {
+
+class MediaPlayer;
+class SeekSlider;
+
+// The playback strip under a video: play/pause, the position, a slider over the whole clip and
+// the duration. It follows the player's playing, position and duration reports and seeks when
+// the slider is let go. It does not own the player.
+class SeekBar : public QWidget {
+    Q_OBJECT
+  public:
+    explicit SeekBar(MediaPlayer* player, QWidget* parent = nullptr);
+    ~SeekBar() override;
+
+    // Minutes and seconds, "MM:SS"; the hours are not shown.
+    static QString timeText(qint64 microseconds);
+
+    bool isPlaying() const { return playing_; }
+    qint64 position() const { return position_; }
+    qint64 duration() const { return duration_; }
+    SeekSlider* slider() const { return slider_; }
+    QToolButton* playButton() const { return play_; }
+    QString positionText() const;
+    QString durationText() const;
+
+    // The player's reports, each stored and shown.
+    void onPlaying(bool playing);
+    void onPosition(qint64 position);
+    void onDuration(qint64 duration);
+    // A drag shows the time it is at; its end seeks there (both to whole milliseconds).
+    void dragTo(double milliseconds);
+    void endDrag(double milliseconds);
+
+  private:
+    void redraw();
+    void seekToSlider(int milliseconds);
+
+    QPointer<MediaPlayer> player_;
+    bool playing_ = false;
+    qint64 position_ = 0;
+    qint64 duration_ = 0;
+    std::array<QMetaObject::Connection, 3> subscriptions_;
+    bool redrawing_ = false;
+
+    QToolButton* play_;
+    QLabel* positionLabel_;
+    SeekSlider* slider_;
+    QLabel* durationLabel_;
+};
+
+}  // namespace tandrel
