@@ -1,6 +1,7 @@
 #include "platform/storage_box.h"
 
 #include "platform/credential_store.h"
+#include "platform/json_parse.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
+    // The member's account, workspace and lists: nobody else on the machine reads them.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
@@ -99,7 +102,7 @@ std::optional<Json> StorageBox::readObjectFile(const QString& path) {
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
-    Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    Json parsed = parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (parsed.is_discarded() || !parsed.is_object()) {
         return std::nullopt;
     }

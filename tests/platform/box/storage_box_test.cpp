@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "platform/storage_box.h"
 
@@ -31,6 +32,7 @@ private slots:
     void interruptedSaveKeepsLastSavedState();
     void eraseRemovesEveryKey();
     void openSharesOneCopy();
+    void savedFilesAreTheMembersOnly();
 };
 
 void StorageBoxTest::loadAndRestore_data() {
@@ -48,6 +50,10 @@ void StorageBoxTest::loadAndRestore_data() {
     QTest::newRow("both broken") << QByteArray("{") << QByteArray("nope") << QByteArray("{}");
     QTest::newRow("backup empty") << QByteArray("") << QByteArray("") << QByteArray("{}");
     QTest::newRow("key order kept") << QByteArray(R"({"z":1,"a":2})") << none << QByteArray(R"({"z":1,"a":2})");
+    // Saving a value nested this deep would overflow the stack.
+    QTest::newRow("main nested too deep")
+        << ("{\"a\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + '}')
+        << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
 }
 
 void StorageBoxTest::loadAndRestore() {
@@ -123,6 +129,19 @@ void StorageBoxTest::openSharesOneCopy() {
     StorageBox::flushAll();
     QCOMPARE(readFile(dir.filePath("shared.gs")), QByteArray(R"({"k":"v"})"));
     StorageBox::closeAllForTesting();
+}
+
+void StorageBoxTest::savedFilesAreTheMembersOnly() {
+    QTemporaryDir dir;
+    StorageBox box(QStringLiteral("b"), dir.path());
+    box.load();
+    box.write("user", Json{{"email", "member@tandrel.test"}});
+    QVERIFY(box.flush());
+    for (const QString& path : {box.mainPath(), box.backupPath()}) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+    }
 }
 
 QTEST_GUILESS_MAIN(StorageBoxTest)
