@@ -89,6 +89,21 @@ ImageEditView::ImageEditView(QString imagePath, QWidget* parent)
     : QWidget(parent),
       imagePath_(std::move(imagePath)),
       canvas_(new DrawingCanvas(canvasSettings(), this)) {
+    build();
+    // From the event loop, so that whoever made the editor hears how loading went.
+    QTimer::singleShot(0, this, [this] { initBackground(); });
+}
+
+ImageEditView::ImageEditView(QString path, TransparentLayer, QWidget* parent)
+    : QWidget(parent),
+      imagePath_(std::move(path)),
+      canvas_(new DrawingCanvas(canvasSettings(), this)),
+      layer_(true) {
+    build();
+    canvas_->setBackgroundColor(Qt::transparent);
+}
+
+void ImageEditView::build() {
     setAutoFillBackground(true);
     QPalette shade = palette();
     shade.setColor(QPalette::Window, kBodyBackground);
@@ -113,8 +128,6 @@ ImageEditView::ImageEditView(QString imagePath, QWidget* parent)
     connect(canvas_, &DrawingCanvas::changed, this, &ImageEditView::refresh);
     connect(canvas_, &DrawingCanvas::textFocusChanged, this, &ImageEditView::onFocus);
     refresh();
-    // From the event loop, so that whoever made the editor hears how loading went.
-    QTimer::singleShot(0, this, [this] { initBackground(); });
 }
 
 ImageEditView::~ImageEditView() {
@@ -193,7 +206,7 @@ QWidget* ImageEditView::buildTopBar() {
     connect(delete_, &QToolButton::clicked, this, &ImageEditView::removeSelectedDrawable);
     connect(redo_, &QToolButton::clicked, this, &ImageEditView::redo);
     connect(undo_, &QToolButton::clicked, this, &ImageEditView::undo);
-    connect(check_, &QToolButton::clicked, this, [this] { renderAndDisplayImage(); });
+    connect(check_, &QToolButton::clicked, this, &ImageEditView::onCheck);
     return bar;
 }
 
@@ -258,6 +271,10 @@ void ImageEditView::redo() {
     canvas_->redo();
 }
 
+void ImageEditView::onCheck() {
+    renderAndDisplayImage();
+}
+
 void ImageEditView::onFocus() {
     refresh();
 }
@@ -311,7 +328,7 @@ std::vector<EditSettingsPanel::Row> ImageEditView::panelRows() {
 }
 
 void ImageEditView::refresh() {
-    const bool loaded = !backgroundImage_.isNull();
+    const bool loaded = layer_ || !backgroundImage_.isNull();
     canvasView_->setVisible(loaded);
     toolRow_->setEnabled(loaded);
 
@@ -336,7 +353,9 @@ void ImageEditView::refresh() {
 
 void ImageEditView::layoutBody() {
     const QRect area = body_->rect();
-    if (!backgroundImage_.isNull()) {
+    if (layer_) {
+        canvasView_->setGeometry(area);
+    } else if (!backgroundImage_.isNull()) {
         const QSize fitted = backgroundImage_.size().scaled(area.size(), Qt::KeepAspectRatio);
         canvasView_->setGeometry(QRect(QPoint(area.left() + (area.width() - fitted.width()) / 2,
                                               area.top() + (area.height() - fitted.height()) / 2),

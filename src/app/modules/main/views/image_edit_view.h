@@ -64,13 +64,21 @@ class ImageEditView : public QWidget {
     void backgroundLoaded(bool loaded);
 
   protected:
+    // The editor as a drawing on a fully transparent layer over the whole area under the bar:
+    // nothing is loaded, and the check button runs onCheck().
+    struct TransparentLayer {};
+    ImageEditView(QString path, TransparentLayer, QWidget* parent);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
+    virtual void onCheck();
+    virtual void layoutBody();
+    QWidget* body() const { return body_; }
+    void setBusy(bool busy);
 
   private:
+    void build();
     QWidget* buildTopBar();
     void refresh();
-    void layoutBody();
-    void setBusy(bool busy);
     void failSave(const QString& reason);
     QString targetPath() const;
     std::vector<EditSettingsPanel::Row> panelRows();
@@ -78,6 +86,7 @@ class ImageEditView : public QWidget {
     QString imagePath_;
     DrawingCanvas* canvas_;
     QImage backgroundImage_;
+    bool layer_ = false;
     bool busy_ = false;
 
     QWidget* body_ = nullptr;
