@@ -24,15 +24,16 @@ long residentKib() {
 }
 }  // namespace
 
-void StartupProbe::attachIfRequested(QWidget* window) {
+void StartupProbe::attachIfRequested(QWidget* window, const QString& firstScreen) {
     if (qEnvironmentVariableIsSet("TANDREL_BENCH_STARTUP")) {
-        new StartupProbe(window);
+        new StartupProbe(window, firstScreen);
     }
 }
 
 // Watches the whole application: the pages cover the window, so its first paint reaches one of
 // its children rather than the window itself.
-StartupProbe::StartupProbe(QWidget* window) : QObject(window), window_(window) {
+StartupProbe::StartupProbe(QWidget* window, const QString& firstScreen)
+    : QObject(window), window_(window), firstScreen_(firstScreen) {
     qApp->installEventFilter(this);
 }
 
@@ -41,6 +42,9 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->window() == window_) {
         painted_ = true;
         qApp->removeEventFilter(this);
+        if (!firstScreen_.isEmpty()) {
+            std::printf("first-screen %s\n", qPrintable(firstScreen_));
+        }
         std::printf("first-paint\n");
         std::fflush(stdout);
         const int idleMs = qEnvironmentVariableIntValue("TANDREL_BENCH_STARTUP");

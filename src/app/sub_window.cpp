@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/sub_window_app.h"
+
 namespace tandrel {
 
 bool SubWindowArguments::isSubWindow(const QStringList& args) {
@@ -12,20 +14,41 @@ bool SubWindowArguments::isSubWindow(const QStringList& args) {
 SubWindowArguments SubWindowArguments::parse(const QStringList& args) {
     SubWindowArguments result;
     if (args.size() > 1) {
-        result.windowId = args.at(1).toLongLong();
+        bool number = false;
+        result.windowId = args.at(1).toLongLong(&number);
+        if (!number || result.windowId <= 0) {
+            result.windowId = 0;
+            result.problem = QStringLiteral("the window id \"%1\" is not a number above 0")
+                                 .arg(args.at(1).left(40));
+            return result;
+        }
+    } else {
+        result.problem = QStringLiteral("no window id");
+        return result;
     }
     if (args.size() > 2 && !args.at(2).isEmpty()) {
         Json parsed = Json::parse(args.at(2).toStdString(), nullptr, false);
         if (!parsed.is_discarded() && parsed.is_object()) {
             result.arguments = std::move(parsed);
+        } else {
+            result.problem = parsed.is_discarded()
+                                 ? QStringLiteral("the launch arguments are not JSON")
+                                 : QStringLiteral("the launch arguments are not a JSON object");
         }
     }
     return result;
 }
 
 int runSubWindow(const SubWindowArguments& arguments) {
-    std::fprintf(stderr, "preview windows are not available in this build\n");
-    return 2;
+    if (!arguments.problem.isEmpty()) {
+        std::fprintf(stderr, "tandrel: %s\n", qPrintable(arguments.problem));
+    }
+    if (!arguments.hasWindowId()) {
+        return 2;
+    }
+    SubWindowApp window(arguments);
+    window.start();
+    return QApplication::exec();
 }
 
 }  // namespace tandrel

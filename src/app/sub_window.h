@@ -10,10 +10,14 @@ namespace tandrel {
 struct SubWindowArguments {
     qint64 windowId = 0;
     Json arguments = Json::object();
+    // What was wrong with the start arguments, for the log; empty when they were sound.
+    QString problem;
 
     static bool isSubWindow(const QStringList& args);
     // An empty or unreadable JSON text gives an empty object.
     static SubWindowArguments parse(const QStringList& args);
+    // A sub-window needs an id above 0 (0 is the main window).
+    bool hasWindowId() const { return windowId > 0; }
 };
 
 // Runs the sub-window's application; returns its exit code.

@@ -37,8 +37,15 @@ std::function<QWidget*(const QVariant&)> page() {
     };
 }
 
-// The editor opened by name starts with no image; whatever it ends with goes back to the opener.
-std::function<QWidget*(const QVariant&)> imageEditPage() {
+template <class Binding>
+std::function<void()> binding() {
+    return [] { Binding::dependencies(); };
+}
+
+}  // namespace
+
+// Whatever the editor ends with goes back to the opener.
+std::function<QWidget*(const QVariant&)> AppPages::imageEditPage() {
     return [](const QVariant& arguments) -> QWidget* {
         auto* view = new ImageEditView(arguments.toString());
         QObject::connect(view, &ImageEditView::finished, view,
@@ -46,13 +53,6 @@ std::function<QWidget*(const QVariant&)> imageEditPage() {
         return view;
     };
 }
-
-template <class Binding>
-std::function<void()> binding() {
-    return [] { Binding::dependencies(); };
-}
-
-}  // namespace
 
 std::vector<RouteDefinition> AppPages::routes() {
     return {

@@ -1,8 +1,27 @@
 #include "app/modules/main/controllers/capture_controller.h"
 
+#include "platform/capture/screen_capture.h"
+
 namespace tandrel {
 
 CaptureController::CaptureController(QObject* parent)
-    : UploadTabController(QStringLiteral("CAPTURE"), QStringLiteral("CAPTURE"), parent) {}
+    : UploadTabController(QStringLiteral("CAPTURE"), QStringLiteral("CAPTURE"), parent),
+      capture_(new ScreenCapture(this)) {
+    if (!isAccessAllowed()) {
+        capture_->requestAccess();
+    }
+}
+
+void CaptureController::setCaptureType(const QString& type) {
+    if (type == captureType_) {
+        return;
+    }
+    captureType_ = type;
+    emit captureTypeChanged(type);
+}
+
+bool CaptureController::isAccessAllowed() const {
+    return capture_->isAccessAllowed();
+}
 
 }  // namespace tandrel

@@ -8,10 +8,12 @@
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
+#include "app/modules/main/views/capture_view.h"
 #include "app/modules/main/views/file_tab_view.h"
 #include "app/modules/main/views/upload_view.h"
 #include "app/modules/main/widget/file_tab_strip.h"
 #include "app/modules/notif/controllers/notif_controller.h"
+#include "platform/multi_window.h"
 
 namespace tandrel {
 
@@ -29,8 +31,7 @@ MainTabView::MainTabView(QWidget* parent)
     column->addWidget(tabStrip_);
     bodies_ = new QStackedWidget(body);
     bodies_->addWidget(new UploadView(bodies_));
-    bodies_->addWidget(new FileTabView(TABS::CAPTURE, QStringLiteral(":/images/ic_screenshoot.png"),
-                                       QStringLiteral("Screenshoot"), bodies_));
+    bodies_->addWidget(new CaptureView(bodies_));
     bodies_->addWidget(new FileTabView(TABS::RECORD, QStringLiteral(":/images/ic_record.png"),
                                        QStringLiteral("Record Videos"), bodies_));
     column->addWidget(bodies_, 1);
@@ -40,7 +41,12 @@ MainTabView::MainTabView(QWidget* parent)
             [this](int index) { notif_->setTabSelected(index); });
     connect(notif_.get(), &NotifController::tabSelectedChanged, this, &MainTabView::showTab);
     showTab(notif_->tabSelected());
-    // SUB-WINDOW SLOT: install _handleMethodCallback as the main window's message handler.
+    MultiWindow::instance().setMethodHandler(
+        [self = QPointer<MainTabView>(this)](const MultiWindow::MethodCall& call, qint64) {
+            if (self) {
+                self->_handleMethodCallback(call.method, call.arguments);
+            }
+        });
 }
 
 void MainTabView::showTab(int index) {

@@ -1,0 +1,274 @@
+#include "app/modules/main/views/capture_preview_view.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/utils/app_images.h"
+#include "app/modules/main/widget/fitted_image.h"
+#include "app/sub_window_file_note.h"
+#include "flavors/app_logger.h"
+#include "platform/canvas/png_encoder.h"
+#include "platform/cropper/image_cropper.h"
+#include "platform/multi_window.h"
+#include "platform/notices.h"
+#include "platform/router.h"
+
+namespace tandrel {
+
+namespace {
+
+constexpr int kBarHeight = 60;
+constexpr int kBalanceWidth = 220;
+
+QToolButton* barButton(const QString& text, const QString& icon, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setAccessibleName(text);
+    button->setIcon(AppImages::tintedIcon(icon, Qt::white));
+    button->setIconSize(QSize(20, 20));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+// The image at the path, or why there is none.
+QImage readImage(const QString& path, QString* problem) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        *problem = QStringLiteral("There is no screenshot to show.");
+        return {};
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image;
+    if (!reader.read(&image)) {
+        *problem = QStringLiteral("The screenshot could not be read: %1").arg(reader.errorString());
+        return {};
+    }
+    return image;
+}
+
+}  // namespace
+
+CapturePreviewView::CapturePreviewView(const Json& launchArguments, qint64 windowId,
+                                       QWidget* parent)
+    : QWidget(parent), windowId_(windowId) {
+    setAccessibleName(QStringLiteral("Screenshot preview"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QStackedWidget(this);
+    outer->addWidget(pages_);
+
+    previewPage_ = new QWidget(pages_);
+    auto* column = new QVBoxLayout(previewPage_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildBar());
+    status_ = new QLabel(previewPage_);
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_->setStyleSheet(QStringLiteral(
+        "background: #FDECEA; color: #B3261E; padding: 10px 16px; font-weight: 600;"));
+    status_->hide();
+    column->addWidget(status_);
+    body_ = new FittedImage(previewPage_);
+    column->addWidget(body_, 1);
+    pages_->addWidget(previewPage_);
+
+    setCurrentImagePath(SubWindowFileNote::pathIn(launchArguments, "imagePath"));
+}
+
+QWidget* CapturePreviewView::buildBar() {
+    auto* bar = new QWidget(previewPage_);
+    bar->setObjectName(QStringLiteral("previewBar"));
+    bar->setFixedHeight(kBarHeight);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral(
+        "#previewBar { background: black; }"
+        "QToolButton { color: white; background: transparent; border: none;"
+        " padding: 6px 10px; border-radius: 4px; font-weight: 600; }"
+        "QToolButton:hover, QToolButton:focus { background: #2B2D31; }"
+        "QToolButton:disabled { color: #777777; }"
+        "QLabel { color: white; font-weight: 600; font-size: 16px; }"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(4);
+    upload_ = barButton(QStringLiteral("Upload"), QStringLiteral(":/images/ic_upload.svg"), bar);
+    delete_ = barButton(QStringLiteral("Delete"), QStringLiteral(":/images/ic_delete.svg"), bar);
+    edit_ = barButton(QStringLiteral("Edit"), QStringLiteral(":/images/ic_edit.svg"), bar);
+    crop_ = barButton(QStringLiteral("Crop"), QStringLiteral(":/images/ic_crop.svg"), bar);
+    for (QToolButton* button : {upload_, delete_, edit_, crop_}) {
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    auto* icon = new QLabel(bar);
+    icon->setPixmap(AppImages::tinted(QStringLiteral(":/images/ic_screenshoot.svg"), 22, Qt::white));
+    row->addWidget(icon);
+    auto* title = new QLabel(QStringLiteral("Screenshoot"), bar);
+    row->addWidget(title);
+    row->addStretch(1);
+    row->addSpacing(kBalanceWidth);
+
+    connect(upload_, &QToolButton::clicked, this, [this] { upload(); });
+    connect(delete_, &QToolButton::clicked, this, [this] { deleteImage(); });
+    connect(edit_, &QToolButton::clicked, this, &CapturePreviewView::edit);
+    connect(crop_, &QToolButton::clicked, this, &CapturePreviewView::crop);
+    return bar;
+}
+
+ImageCropper* CapturePreviewView::cropper() const {
+    return cropper_;
+}
+
+QString CapturePreviewView::statusText() const {
+    return status_->isHidden() ? QString() : status_->text();
+}
+
+void CapturePreviewView::showStatus(const QString& text) {
+    status_->setText(text);
+    status_->setAccessibleName(text);
+    status_->setVisible(!text.isEmpty());
+}
+
+void CapturePreviewView::setActionsEnabled(bool enabled) {
+    for (QToolButton* button : {upload_, delete_, edit_, crop_}) {
+        button->setEnabled(enabled);
+    }
+}
+
+void CapturePreviewView::setCurrentImagePath(const QString& path) {
+    currentImagePath_ = path;
+    QString problem;
+    QImage image = readImage(path, &problem);
+    body_->setImage(std::move(image), problem);
+    emit currentImagePathChanged(path);
+}
+
+QCoro::Task<> CapturePreviewView::upload() {
+    if (sending_) {
+        co_return;
+    }
+    sending_ = true;
+    setActionsEnabled(false);
+    const QString path = currentImagePath_;
+    AppLogger().info(path);
+    QPointer<CapturePreviewView> self(this);
+    const qint64 windowId = windowId_;
+    // Built outside the await: GCC 12 cannot keep string literals of a braced list there.
+    Json message = Json::object();
+    message["path"] = toStd(path);
+    message["annonationPath"] = toStd(path);
+    message["type"] = std::string("CAPTURE");
+    const bool delivered = co_await MultiWindow::instance().invokeMethod(
+        0, QStringLiteral("onUpload"), std::move(message));
+    if (delivered) {
+        MultiWindow::instance().close(windowId);
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    // Nobody to hand the file to: it stays where it is, and the member is told where.
+    sending_ = false;
+    setActionsEnabled(true);
+    showStatus(QStringLiteral("The main window is closed; your file stays at %1").arg(path));
+}
+
+QCoro::Task<> CapturePreviewView::deleteImage() {
+    if (sending_) {
+        co_return;
+    }
+    sending_ = true;
+    setActionsEnabled(false);
+    if (!currentImagePath_.isEmpty() && QFileInfo(currentImagePath_).isFile()) {
+        QFile::remove(currentImagePath_);
+    }
+    const qint64 windowId = windowId_;
+    // The main window does nothing with it; the window closes whether or not it heard.
+    Json empty = std::string();
+    co_await MultiWindow::instance().invokeMethod(0, QStringLiteral("onDelete"), std::move(empty));
+    MultiWindow::instance().close(windowId);
+}
+
+void CapturePreviewView::edit() {
+    if (sending_ || cropper_) {
+        return;
+    }
+    QPointer<CapturePreviewView> self(this);
+    Router::instance().toNamed(QStringLiteral("/image-edit"), currentImagePath_,
+                               [self](const QVariant& result) {
+                                   const QString path = result.toString();
+                                   if (self && !path.isEmpty()) {
+                                       self->setCurrentImagePath(path);
+                                   }
+                               });
+}
+
+void CapturePreviewView::crop() {
+    if (sending_ || cropper_) {
+        return;
+    }
+    QString problem;
+    QImage image = readImage(currentImagePath_, &problem);
+    if (image.isNull()) {
+        Notices::instance().show(QStringLiteral("Cannot crop"), problem, Notices::kRed);
+        return;
+    }
+    cropper_ = new ImageCropper(std::move(image), {{QStringLiteral("4:5"), 4.0 / 5}}, pages_);
+    connect(cropper_, &ImageCropper::cropped, this, [this](const QImage& cropped) {
+        if (applyCrop(cropped)) {
+            closeCropper();
+        }
+    });
+    connect(cropper_, &ImageCropper::cancelled, this, &CapturePreviewView::closeCropper);
+    pages_->addWidget(cropper_);
+    pages_->setCurrentWidget(cropper_);
+    cropper_->setFocus(Qt::OtherFocusReason);
+}
+
+void CapturePreviewView::closeCropper() {
+    if (!cropper_) {
+        return;
+    }
+    pages_->setCurrentWidget(previewPage_);
+    pages_->removeWidget(cropper_);
+    cropper_->deleteLater();
+    cropper_ = nullptr;
+    crop_->setFocus(Qt::OtherFocusReason);
+}
+
+bool CapturePreviewView::applyCrop(const QImage& cropped) {
+    const QByteArray png = PngEncoder::encode(cropped);
+    const QString folder = currentImagePath_.section(QLatin1Char('/'), 0, -2);
+    const QString path = folder + QStringLiteral("/Screenshot-") +
+                         QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                         QStringLiteral(".png");
+    QSaveFile file(path);
+    const bool written = !png.isEmpty() && QDir().mkpath(folder) &&
+                         file.open(QIODevice::WriteOnly) && file.write(png) == png.size() &&
+                         file.commit();
+    if (!written) {
+        // The old image stays: nothing is lost when the new one cannot be written.
+        Notices::instance().show(QStringLiteral("Cannot crop"),
+                                 QStringLiteral("The cropped image could not be saved at %1")
+                                     .arg(path),
+                                 Notices::kRed);
+        return false;
+    }
+    if (path != currentImagePath_ && QFileInfo(currentImagePath_).isFile()) {
+        QFile::remove(currentImagePath_);
+    }
+    setCurrentImagePath(path);
+    return true;
+}
+
+}  // namespace tandrel

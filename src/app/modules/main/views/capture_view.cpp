@@ -1,0 +1,88 @@
+#include "app/modules/main/views/capture_view.h"
+
+#include <QVBoxLayout>
+
+#include "app/bindings/data_layer.h"
+#include "app/core/values/app_colors.h"
+#include "app/core/values/app_utils.h"
+#include "app/core/widget/custom_button.h"
+#include "app/modules/main/controllers/capture_controller.h"
+#include "app/modules/main/widget/capture_button.h"
+#include "app/sub_window_opener.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/notices.h"
+
+namespace tandrel {
+
+CaptureView::CaptureView(QWidget* parent)
+    : FileTabView(TABS::CAPTURE, QStringLiteral(":/images/ic_screenshoot.png"),
+                  QStringLiteral("Screenshoot"), parent),
+      controller_(findController<CaptureController>()) {
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    picker_ = new CaptureButton(area);
+    picker_->showType(controller_->getCaptureType());
+    column->addWidget(picker_);
+    start_ = new CustomButton(QStringLiteral("Start Screenshoot"), 0, 40, AppColors::primary,
+                              QStringLiteral(":/images/ic_screenshoot.svg"), Qt::white, area);
+    start_->setAccessibleName(QStringLiteral("Start Screenshoot"));
+    column->addWidget(start_);
+    setActionArea(area);
+
+    connect(picker_, &CaptureButton::typeChosen, controller_.get(),
+            &CaptureController::setCaptureType);
+    connect(controller_.get(), &CaptureController::captureTypeChanged, picker_,
+            &CaptureButton::showType);
+    connect(start_, &QPushButton::clicked, this, [this] {
+        if (!controller_->getCaptureType().isEmpty()) {
+            _handleClickCapture(controller_->getCaptureType());
+        }
+    });
+}
+
+CaptureMode CaptureView::modeFor(const QString& type) {
+    const auto& types = CaptureButton::types();
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (types[i].text == type) {
+            return i == 1 ? CaptureMode::Window : i == 2 ? CaptureMode::Region : CaptureMode::Screen;
+        }
+    }
+    return CaptureMode::Screen;
+}
+
+QCoro::Task<> CaptureView::_handleClickCapture(QString type) {
+    if (capturing_) {
+        co_return;
+    }
+    capturing_ = true;
+    QPointer<CaptureView> self(this);
+    // The controller outlives a sign-out's teardown of this view while the member picks.
+    const std::shared_ptr<CaptureController> controller = controller_;
+    const QString path = co_await AppUtils::generateFilename(QStringLiteral("screenshoot"),
+                                                             QStringLiteral("png"));
+    const bool captured = co_await controller->screenCapture().capture(path, modeFor(type));
+    if (!self) {
+        co_return;
+    }
+    capturing_ = false;
+    if (!captured) {
+        // A cancelled capture opens nothing; a failed one says why.
+        const QString error = controller->screenCapture().errorString();
+        if (!error.isEmpty()) {
+            Notices::instance().show(QStringLiteral("Cannot take screenshot"), error, Notices::kRed);
+        }
+        co_return;
+    }
+    const qint64 id = SubWindowOpener::open(Json{{"imagePath", toStd(path)}, {"type", "CAPTURE"}},
+                                            SubWindowOpener::kCapturePreviewSize);
+    if (id < 0) {
+        Notices::instance().show(QStringLiteral("Cannot open the preview"),
+                                 QStringLiteral("Your screenshot is at %1").arg(path), Notices::kRed);
+        co_return;
+    }
+    emit previewOpened(id, path);
+}
+
+}  // namespace tandrel
