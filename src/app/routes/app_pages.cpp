@@ -14,6 +14,7 @@
 #include "app/modules/main/bindings/setting_binding.h"
 #include "app/modules/main/views/setting_view.h"
 #include "app/modules/notif/bindings/notif_binding.h"
+#include "app/modules/notif/views/notif_view.h"
 #include "app/modules/profile/bindings/profile_binding.h"
 #include "app/modules/profile/views/profile_view.h"
 #include "app/modules/workspace/bindings/workspace_binding.h"
@@ -61,6 +62,7 @@ std::vector<RouteDefinition> AppPages::routes() {
         {"/signup", page<SignupView>(), binding<SignupBinding>()},
         {"/main", page<MainView>(), binding<MainBinding>()},
         {"/select-workspace", page<SelectWorkspaceView>(), binding<WorkspaceBinding>()},
+        {"/notif", page<NotifView>(), binding<NotifBinding>()},
         {"/main-tab", page<MainTabView>(), binding<NotifBinding>()},
         {"/profile", page<ProfileView>(), binding<ProfileBinding>()},
         {"/setting", page<SettingView>(), binding<SettingBinding>()},

@@ -1,14 +1,12 @@
 #include "app/core/base/paging_view.h"
 
-#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace tandrel {
 
 PagingView::PagingView(QWidget* child, std::function<void()> onRefresh,
                        std::function<void()> onLoadNextPage, QWidget* parent)
-    : QScrollArea(parent), onRefresh_(std::move(onRefresh)), onLoadNextPage_(std::move(onLoadNextPage)) {
+    : QScrollArea(parent) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -20,23 +18,7 @@ PagingView::PagingView(QWidget* child, std::function<void()> onRefresh,
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PagingView::onScrolled);
-}
-
-void PagingView::onScrolled(int value) {
-    const bool towardEnd = value > lastValue_;
-    lastValue_ = value;
-    const int maximum = verticalScrollBar()->maximum();
-    if (towardEnd && maximum > 0 && value >= kLoadThreshold * maximum && onLoadNextPage_) {
-        debouncer_.run(onLoadNextPage_);
-    }
-}
-
-void PagingView::wheelEvent(QWheelEvent* event) {
-    if (verticalScrollBar()->value() == 0 && event->angleDelta().y() > 0 && onRefresh_) {
-        onRefresh_();
-    }
-    QScrollArea::wheelEvent(event);
+    new ScrollPaging(this, std::move(onRefresh), std::move(onLoadNextPage));
 }
 
 }  // namespace tandrel

@@ -3,32 +3,19 @@
 #include <QScrollArea>
 #include <functional>
 
-#include "app/core/utils/debouncer.h"
+#include "app/core/base/scroll_paging.h"
 
 namespace tandrel {
 
-// A vertical scroll view with 200 px of blank space below its child. Scrolling toward the end
-// past 75 % of the extent asks for the next page through a 500 ms debouncer; scrolling up at
-// the very top ("pulling") asks for a refresh.
+// A vertical scroll view with 200 px of blank space below its child, paged by ScrollPaging.
 class PagingView : public QScrollArea {
     Q_OBJECT
 public:
     PagingView(QWidget* child, std::function<void()> onRefresh, std::function<void()> onLoadNextPage,
                QWidget* parent = nullptr);
 
-    static constexpr double kLoadThreshold = 0.75;
+    static constexpr double kLoadThreshold = ScrollPaging::kLoadThreshold;
     static constexpr int kBottomSpace = 200;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override;
-
-private:
-    void onScrolled(int value);
-
-    std::function<void()> onRefresh_;
-    std::function<void()> onLoadNextPage_;
-    Debouncer debouncer_;
-    int lastValue_ = 0;
 };
 
 }  // namespace tandrel

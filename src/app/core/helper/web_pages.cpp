@@ -10,8 +10,11 @@ QUrl WebPages::address(const QString& path) {
     return QUrl(Settings::current().webOrigin + QLatin1Char('/') + path);
 }
 
-bool WebPages::open(const QString& path) {
-    const QUrl url = address(path);
+bool WebPages::open(const QString& path) { return launch(address(path)); }
+
+bool WebPages::openOrigin() { return launch(QUrl(Settings::current().webOrigin)); }
+
+bool WebPages::launch(const QUrl& url) {
     if (UrlLauncher::open(url)) {
         return true;
     }

@@ -12,6 +12,11 @@ class WebPages {
     static QUrl address(const QString& path);
     // Opens the page; a page the system can't open is logged as "Could not launch ..." only.
     static bool open(const QString& path);
+    // Opens the web application's origin itself (empty path), logged the same way on failure.
+    static bool openOrigin();
+
+  private:
+    static bool launch(const QUrl& url);
 };
 
 }  // namespace tandrel

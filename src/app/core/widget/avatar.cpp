@@ -21,14 +21,12 @@ QNetworkAccessManager& imageLoader() {
 Avatar::Avatar(const QString& imageUrl, const QString& colorText, const QString& initials, SIZE size,
                QWidget* parent)
     : QWidget(parent), size_(size), initials_(initials) {
-    if (!imageUrl.isEmpty()) {
-        mode_ = Mode::Image;
+    mode_ = modeFor(imageUrl, initials);
+    if (mode_ == Mode::Image) {
         loadImage(imageUrl);
-    } else if (!initials.isEmpty()) {
-        mode_ = Mode::Initials;
+    } else if (mode_ == Mode::Initials) {
         color_ = HexColor::parseOr(colorText, AppColors::primary);
     } else {
-        mode_ = Mode::DefaultPicture;
         picture_ = AppImages::pixmap(QStringLiteral(":/images/icon-default-user.png"));
     }
     setFixedSize(sizeHint());
@@ -73,44 +71,60 @@ void Avatar::loadImage(const QString& url) {
     });
 }
 
+Avatar::Mode Avatar::modeFor(const QString& imageUrl, const QString& initials) {
+    if (!imageUrl.isEmpty()) {
+        return Mode::Image;
+    }
+    return initials.isEmpty() ? Mode::DefaultPicture : Mode::Initials;
+}
+
 void Avatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paint(painter, rect(), mode_, size_, picture_, color_, initials_);
+}
+
+void Avatar::paint(QPainter& painter, const QRect& area, Mode mode, SIZE size,
+                   const QPixmap& picture, const QColor& color, const QString& initials) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF circle = QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath clip;
     clip.addEllipse(circle);
-    switch (mode_) {
+    switch (mode) {
         case Mode::DefaultPicture: {
             painter.fillPath(clip, AppColors::avatarBackground);
             // The picture is 22 wide in the medium circle, scaled down with the small one.
-            const double side = size_ == SIZE::SMALL ? 16 : 22;
-            const QRectF target((width() - side) / 2, (height() - side) / 2, side, side);
-            if (!picture_.isNull()) {
-                painter.drawPixmap(target, picture_, picture_.rect());
+            const double side = size == SIZE::SMALL ? 16 : 22;
+            const QRectF target(area.x() + (area.width() - side) / 2,
+                                area.y() + (area.height() - side) / 2, side, side);
+            if (!picture.isNull()) {
+                painter.drawPixmap(target, picture, picture.rect());
             }
             break;
         }
         case Mode::Initials: {
-            painter.fillPath(clip, color_);
+            painter.fillPath(clip, color);
             QFont font = painter.font();
-            font.setPixelSize(size_ == SIZE::SMALL ? 10 : 18);
+            font.setPixelSize(size == SIZE::SMALL ? 10 : 18);
             font.setWeight(QFont::DemiBold);
             painter.setFont(font);
             painter.setPen(Qt::white);
-            painter.drawText(rect(), Qt::AlignCenter, initials_);
+            painter.drawText(area, Qt::AlignCenter, initials);
             break;
         }
         case Mode::Image:
             painter.fillPath(clip, AppColors::avatarBackground);
-            if (!picture_.isNull()) {
+            if (!picture.isNull()) {
                 painter.setClipPath(clip);
-                painter.drawPixmap(rect(), picture_.scaled(size() * devicePixelRatioF(),
-                                                           Qt::KeepAspectRatioByExpanding,
-                                                           Qt::SmoothTransformation));
+                const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+                painter.drawPixmap(area, picture.scaled(area.size() * ratio,
+                                                        Qt::KeepAspectRatioByExpanding,
+                                                        Qt::SmoothTransformation));
             }
             break;
     }
+    painter.restore();
 }
 
 }  // namespace tandrel

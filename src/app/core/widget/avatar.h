@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QNetworkReply;
+class QPainter;
 
 namespace tandrel {
 
@@ -21,6 +22,11 @@ public:
     Mode mode() const { return mode_; }
     // Diameter in logical pixels for the mode and size.
     static int diameter(Mode mode, SIZE size);
+    static Mode modeFor(const QString& imageUrl, const QString& initials);
+    // Draws an avatar into the square `area` (lists draw many without a widget each).
+    // `picture` is the loaded image (Image) or null while it loads.
+    static void paint(QPainter& painter, const QRect& area, Mode mode, SIZE size,
+                      const QPixmap& picture, const QColor& color, const QString& initials);
 
     QSize sizeHint() const override;
 

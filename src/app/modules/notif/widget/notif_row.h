@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace tandrel {
+
+// A task-activity sentence: seven spans in a row, the odd ones (first, third, ...) emphasised.
+struct ContentTitle {
+    std::array<QString, 7> spans;
+
+    QString plainText() const;
+};
+
+// What the right side of a task-activity row shows: the sentence and, for some activities, a
+// quoted box.
+struct ActivityContent {
+    ContentTitle title;
+    std::optional<QString> message;
+};
+
+// Everything a notification row shows, worked out once when the row arrives so drawing and
+// measuring stay cheap.
+struct NotifRow {
+    enum class Kind { Chat, TaskActivity };
+
+    Kind kind = Kind::Chat;
+    bool read = false;
+    QString avatarUrl;
+    QString avatarColor;
+    QString avatarInitials;
+    QString time;
+    // Chat rows.
+    QString author;
+    QString conversation;
+    QString text;
+    // Task-activity rows; an empty day header means none.
+    QString dayHeader;
+    ActivityContent content;
+
+    // What the row says, for the accessibility tree.
+    QString accessibleText() const;
+
+    // The row's height at the width it was last measured for (-1: not measured).
+    mutable int measuredWidth = -1;
+    mutable int measuredHeight = 0;
+};
+
+}  // namespace tandrel
