@@ -33,8 +33,9 @@ void PagingView::onScrolled(int value) {
 }
 
 void PagingView::wheelEvent(QWheelEvent* event) {
+    // A trackpad flick arrives as a stream of wheel events: it asks for one refresh.
     if (verticalScrollBar()->value() == 0 && event->angleDelta().y() > 0 && onRefresh_) {
-        onRefresh_();
+        refreshDebouncer_.run(onRefresh_);
     }
     QScrollArea::wheelEvent(event);
 }

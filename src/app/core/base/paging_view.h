@@ -9,7 +9,7 @@ namespace tandrel {
 
 // A vertical scroll view with 200 px of blank space below its child. Scrolling toward the end
 // past 75 % of the extent asks for the next page through a 500 ms debouncer; scrolling up at
-// the very top ("pulling") asks for a refresh.
+// the very top ("pulling") asks for a refresh through a debouncer of its own.
 class PagingView : public QScrollArea {
     Q_OBJECT
 public:
@@ -28,6 +28,7 @@ private:
     std::function<void()> onRefresh_;
     std::function<void()> onLoadNextPage_;
     Debouncer debouncer_;
+    Debouncer refreshDebouncer_;
     int lastValue_ = 0;
 };
 
