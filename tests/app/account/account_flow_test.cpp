@@ -334,6 +334,26 @@ class AccountFlowTest : public QObject {
         QCOMPARE(requestsTo(*standin_, "POST", "//api/v3/sign_in/google").size(), size_t(1));
     }
 
+    // Declining ends the flow without a call and without a message.
+    void googleSigninDeclinedInTheBrowser() {
+        Session session(standin_->origin());
+        standin_->setSettings({{"oauth_access_denied", true}});
+        Router::instance().offAllNamed(QStringLiteral("/signin"));
+        TestBrowser browser;
+        QSignalSpy bottom(&Notices::instance(), &Notices::bottomNotice);
+        Session::control<QPushButton>(QStringLiteral("Sign In with Google"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(browser.lastStatus, 200, kTimeoutMs);
+        QTest::qWait(300);
+        const Json authorization = requestsTo(*standin_, "GET", "/o/oauth2/v2/auth");
+        QCOMPARE(authorization.size(), size_t(1));
+        QCOMPARE(Session::route(), QStringLiteral("/signin"));
+        QVERIFY(!Session::token().has_value());
+        QVERIFY(!Session::box().contains("initialPage"));
+        QCOMPARE(bottom.count(), 0);
+        QCOMPARE(requestsTo(*standin_, "POST", "/token").size(), size_t(0));
+        QCOMPARE(requestsTo(*standin_, "POST", "//api/v3/sign_in/google").size(), size_t(0));
+    }
+
     void appleSigninWithAFakeCredential_data() {
         QTest::addColumn<bool>("withUser");
         QTest::newRow("first authorisation") << true;
