@@ -1,6 +1,6 @@
 // Uploads one large file to the stand-in's storage through the tab controller's upload run,
-// and the same file with `curl -F`, and reports the throughput ratio and the memory the
-// program's run added.
+// and the same file with `curl -F`, and reports the throughput ratios (program / curl) and the
+// memory the program's run added: once to storage on disk, once to a storage sink.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -105,6 +105,30 @@ double curlUpload(StandinProcess& standin, const QByteArray& token, const QStrin
     return curl.readAllStandardOutput().trimmed() == "204" ? seconds : -1;
 }
 
+struct Measure {
+    double curlSeconds = 0;
+    double programSeconds = 0;
+    qint64 growthKib = 0;
+};
+
+// The best of `rounds` uploads each way; false when one failed.
+bool measure(StandinProcess& standin, const QByteArray& token, const QString& path, int rounds,
+             const char* label, Measure* best) {
+    for (int round = 0; round < rounds; ++round) {
+        const double curl = curlUpload(standin, token, path);
+        const double program = programUpload(path, &best->growthKib);
+        std::printf("%s round %d: curl %.3f s, program %.3f s\n", label, round + 1, curl, program);
+        if (curl <= 0 || program <= 0) {
+            std::fprintf(stderr, "an upload failed\n");
+            return false;
+        }
+        best->curlSeconds = best->curlSeconds == 0 ? curl : std::min(best->curlSeconds, curl);
+        best->programSeconds =
+            best->programSeconds == 0 ? program : std::min(best->programSeconds, program);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,25 +165,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    double bestProgram = 0;
-    double bestCurl = 0;
-    qint64 growthKib = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const double curl = curlUpload(standin, token, path);
-        const double program = programUpload(path, &growthKib);
-        std::printf("round %d: curl %.3f s, program %.3f s\n", round + 1, curl, program);
-        if (curl <= 0 || program <= 0) {
-            std::fprintf(stderr, "an upload failed\n");
-            return 1;
-        }
-        bestCurl = bestCurl == 0 ? curl : std::min(bestCurl, curl);
-        bestProgram = bestProgram == 0 ? program : std::min(bestProgram, program);
+    // To the stand-in's storage, which writes every byte to disk; then to its sink, which checks
+    // the policy and discards the bytes, so only the uploaders' own costs remain.
+    Measure disk;
+    if (!measure(standin, token, path, rounds, "disk", &disk)) {
+        return 1;
+    }
+    standin.setSettings({{"storage_sink", true}});
+    Measure sink;
+    if (!measure(standin, token, path, rounds, "sink", &sink)) {
+        return 1;
     }
     const double mib = double(size) / (1 << 20);
-    std::printf("file %.0f MiB: curl %.1f MiB/s, program %.1f MiB/s\n", mib, mib / bestCurl,
-                mib / bestProgram);
-    std::printf("RESULT upload_throughput_ratio %.3f\n", bestCurl / bestProgram);
-    std::printf("RESULT upload_rss_growth_mib %.1f\n", growthKib / 1024.0);
+    std::printf("file %.0f MiB to disk: curl %.1f MiB/s, program %.1f MiB/s\n", mib,
+                mib / disk.curlSeconds, mib / disk.programSeconds);
+    std::printf("file %.0f MiB to the sink: curl %.1f MiB/s, program %.1f MiB/s\n", mib,
+                mib / sink.curlSeconds, mib / sink.programSeconds);
+    std::printf("RESULT upload_throughput_ratio %.3f\n", disk.curlSeconds / disk.programSeconds);
+    std::printf("RESULT upload_rss_growth_mib %.1f\n", disk.growthKib / 1024.0);
+    std::printf("RESULT upload_sink_ratio %.3f\n", sink.curlSeconds / sink.programSeconds);
+    std::printf("RESULT upload_sink_rss_growth_mib %.1f\n", sink.growthKib / 1024.0);
     std::fflush(stdout);
     return 0;
 }

@@ -99,8 +99,7 @@ void MyApp::start() {
     // listener follow once it is in place.
     connect(ready, &WindowReadySequence::finished, this, [this] {
         initSystemTray();
-        connect(&Connectivity::instance(), &Connectivity::changed, connectivity_,
-                &ConnectivityNotifier::handle);
+        connectivity_->watch(Connectivity::instance());
     });
     ready->start();
 }

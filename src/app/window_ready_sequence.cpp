@@ -52,11 +52,13 @@ void WindowReadySequence::fix() {
     window_->setMinimumSize(fixed);
     window_->setMaximumSize(fixed);
     window_->resize(fixed);
-    if (QScreen* screen = window_->screen()) {
-        const QRect area = screen->availableGeometry();
-        window_->move(area.right() - fixed.width() + 1, area.top());
-    }
     window_->show();
+    if (QScreen* screen = window_->screen()) {
+        // move() places the frame: its border adds to the width that must fit on the screen.
+        const QRect area = screen->availableGeometry();
+        const int frameWidth = window_->frameGeometry().width() - window_->width() + fixed.width();
+        window_->move(area.right() - frameWidth + 1, area.top());
+    }
     emit finished();
 }
 

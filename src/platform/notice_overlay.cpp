@@ -25,6 +25,7 @@ QWidget* makeCard(QWidget* parent, QLabel** title, QLabel** message) {
         font.setWeight(QFont::ExtraBold);
         (*title)->setFont(font);
         (*title)->setWordWrap(true);
+        (*title)->setTextFormat(Qt::PlainText);
         layout->addWidget(*title);
     }
     *message = new QLabel(card);
@@ -33,6 +34,8 @@ QWidget* makeCard(QWidget* parent, QLabel** title, QLabel** message) {
     font.setWeight(title ? QFont::Light : QFont::Normal);
     (*message)->setFont(font);
     (*message)->setWordWrap(true);
+    // Texts come from the service: markup in them is shown, never rendered.
+    (*message)->setTextFormat(Qt::PlainText);
     layout->addWidget(*message);
     auto* shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(16);

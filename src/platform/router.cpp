@@ -26,6 +26,21 @@ const RouteDefinition* Router::find(const QString& name) const {
     return nullptr;
 }
 
+namespace {
+
+// A name missing from the table is a programming error; staying on the current screen is
+// kinder than ending the program, but it must not go unnoticed.
+void reportUnknown(const QString& name, const std::vector<RouteDefinition>& routes) {
+    QStringList known;
+    for (const auto& route : routes) {
+        known << route.name;
+    }
+    qCritical("Router: no route named \"%s\" in the route table (%s); navigation ignored",
+              qPrintable(name), qPrintable(known.join(QStringLiteral(", "))));
+}
+
+}  // namespace
+
 QString Router::currentRoute() const { return stack_.empty() ? QString() : stack_.back().name; }
 
 QStringList Router::stackNames() const {
@@ -45,8 +60,7 @@ QWidget* Router::currentPage() const { return stack_.empty() ? nullptr : stack_.
 void Router::open(const QString& name, const QVariant& arguments, ResultHandler onResult) {
     const RouteDefinition* route = find(name);
     if (!route) {
-        // A screen of a later release: stay where we are rather than end the program.
-        qWarning("no route named %s", qPrintable(name));
+        reportUnknown(name, routes_);
         return;
     }
     auto& container = Container::instance();
@@ -81,7 +95,7 @@ void Router::toNamed(const QString& name, const QVariant& arguments, ResultHandl
 
 void Router::offAllNamed(const QString& name, const QVariant& arguments) {
     if (!find(name)) {
-        qWarning("no route named %s", qPrintable(name));
+        reportUnknown(name, routes_);
         return;
     }
     // Build the new route first so instances shared with the old stack survive the swap.

@@ -3,6 +3,7 @@
 #include "platform/credential_store.h"
 #include "platform/json_parse.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,30 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
         return false;
     }
     return file.commit();
+}
+
+// How many unreadable main files are kept beside the box, newest first.
+constexpr int kUnreadableCopiesKept = 3;
+
+// What could not be read may still be recovered by hand; the restored box must not overwrite
+// it. The copies are named "<main file>.unreadable-<UTC time>"; the oldest go first.
+void keepUnreadableCopy(const QString& mainPath) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    QString copy = mainPath + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 1; QFileInfo::exists(copy); ++n) {
+        copy = mainPath + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    }
+    if (!QFile::copy(mainPath, copy)) {
+        qCWarning(lcBox) << "unreadable box file could not be kept:" << mainPath;
+        return;
+    }
+    const QFileInfo main(mainPath);
+    QDir dir = main.dir();
+    QStringList copies =
+        dir.entryList({main.fileName() + QStringLiteral(".unreadable-*")}, QDir::Files, QDir::Name);
+    while (copies.size() > kUnreadableCopiesKept) {
+        QFile::remove(dir.filePath(copies.takeFirst()));
+    }
 }
 
 }  // namespace
@@ -114,8 +139,12 @@ void StorageBox::load() {
         data_ = std::move(*main);
         return;
     }
-    qCDebug(lcBox) << "box" << name_ << "main file"
-                   << (QFileInfo::exists(mainPath()) ? "unreadable" : "missing") << "- restoring from backup";
+    const bool unreadable = QFileInfo::exists(mainPath());
+    qCDebug(lcBox) << "box" << name_ << "main file" << (unreadable ? "unreadable" : "missing")
+                   << "- restoring from backup";
+    if (unreadable) {
+        keepUnreadableCopy(mainPath());
+    }
     auto backup = readObjectFile(backupPath());
     data_ = backup ? std::move(*backup) : Json::object();
     dirty_ = true;

@@ -57,7 +57,7 @@ class StandinProcess {
     void clearRequestLog();
     // Back to the seed state (also clears faults and the log).
     bool reset();
-    // Changes adjustable settings ("desktop_version", "presign_expires_in"); returns them all.
+    // Changes adjustable settings (see tools/standin/README.md); returns them all.
     nlohmann::ordered_json setSettings(const nlohmann::ordered_json& changes);
     // Signs the demo member in through the API and returns the access token ("" on failure).
     QByteArray signIn(const QString& email = kDemoEmail, const QString& password = kDemoPassword);

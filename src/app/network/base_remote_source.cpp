@@ -1,9 +1,12 @@
 #include "app/network/base_remote_source.h"
 
+#include <QScopeGuard>
 #include <stdexcept>
 
 #include "app/network/error_handlers.h"
+#include "app/network/exceptions/app_exception.h"
 #include "app/network/exceptions/base_exception.h"
+#include "app/network/exceptions/session_ended_exception.h"
 #include "flavors/build_config.h"
 #include "platform/credential_store.h"
 #include "platform/notices.h"
@@ -32,10 +35,21 @@ QCoro::Task<HttpResponse> BaseRemoteSource::callApiWithErrorParser(
     QCoro::Task<HttpResponse> pending, bool isLogin) {
     // Nothing of `this` is touched after the await: the source may be gone by then.
     const std::shared_ptr<AppLogger> logger = logger_;
+    // A sign-out erases the box; answers to what was asked before it are not wanted.
+    auto sessionEnded = std::make_shared<bool>(false);
+    const QMetaObject::Connection erasure = QObject::connect(
+        &StorageBox::open(), &StorageBox::erased, [sessionEnded] { *sessionEnded = true; });
+    const auto stopWatching = qScopeGuard([erasure] { QObject::disconnect(erasure); });
+    const auto ended = [sessionEnded] { return *sessionEnded; };
     std::optional<MappedException> mapped;
     QString unexpected;
     try {
         HttpResponse response = co_await std::move(pending);
+        if (ended()) {
+            // The member signed out while this was on the way: nothing of it may reach the
+            // box or the screen of whoever signs in next.
+            throw SessionEndedException();
+        }
         if (response.statusCode == 200 && !response.data().is_object()) {
             throw std::runtime_error("The service answered with a body that is not a JSON object");
         }
@@ -44,10 +58,20 @@ QCoro::Task<HttpResponse> BaseRemoteSource::callApiWithErrorParser(
             if (!token || token->isEmpty()) {
                 throw std::runtime_error("The sign-in response carries no access token");
             }
-            co_await CredentialStore::instance().writeToken(*token);
+            // A sign-in whose token can't be kept would end with the next request.
+            if (!co_await CredentialStore::instance().writeToken(*token)) {
+                throw AppException(QStringLiteral(
+                    "The keyring could not store your sign-in. Unlock or set up the desktop "
+                    "keyring (Secret Service) and try again."));
+            }
         }
         co_return response;
+    } catch (const SessionEndedException&) {
+        throw;
     } catch (const HttpFailure& failure) {
+        if (ended()) {
+            throw SessionEndedException();
+        }
         mapped = handleDioError(failure);
     } catch (const BaseException& error) {
         logger->error(QStringLiteral("Generic error: >>>>>>> ") + error.message());

@@ -85,7 +85,9 @@ void PrettyDioLogger::setLineSink(LineSink sink) {
 
 bool PrettyDioLogger::isSecretName(const QString& name) {
     const QString lower = name.trimmed().toLower();
+    // Personal identifiers count as secrets: a log is pasted into tickets and chats.
     return lower == QLatin1String("authorization") || lower == QLatin1String("email") ||
+           lower == QLatin1String("user_id") || lower.contains(QLatin1String("phone")) ||
            lower.contains(QLatin1String("password")) || lower.contains(QLatin1String("token")) ||
            lower.contains(QLatin1String("secret"));
 }

@@ -12,6 +12,7 @@
 #include "app/bindings/data_layer.h"
 #include "app/bindings/initial_binding.h"
 #include "app/core/helper/apple_sign_in.h"
+#include "app/core/widget/header_main.h"
 #include "app/modules/auth/signin/bindings/signin_binding.h"
 #include "app/modules/auth/signin/controllers/signin_controller.h"
 #include "app/modules/auth/signin/views/signin_view.h"
@@ -56,7 +57,10 @@ RouteDefinition screen(const char* name, std::function<void()> binding) {
 std::vector<RouteDefinition> accountRoutes() {
     return {
         screen<SigninView>("/signin", [] { SigninBinding::dependencies(); }),
-        {QStringLiteral("/main"), [](const QVariant&) -> QWidget* { return new QWidget; },
+        {QStringLiteral("/main"),
+         [](const QVariant&) -> QWidget* {
+             return new HeaderMain(findController<MainController>()->getWorkspaceSelected());
+         },
          [] {
              registerController<MainController>(true);
          }},
@@ -219,6 +223,29 @@ class AccountFlowTest : public QObject {
         QVERIFY(sent[0]["query"].contains("password"));
     }
 
+    // Registered a second time with a session bus that does not exist (no Secret Service).
+    void signinFailsWhenTheKeyringCannotStoreIt() {
+        if (!qEnvironmentVariableIsSet("TANDREL_TEST_WITHOUT_KEYRING")) {
+            QSKIP("runs in a session without a keyring");
+        }
+        Session session(standin_->origin());
+        Router::instance().offAllNamed(QStringLiteral("/signin"));
+        QSignalSpy bottom(&Notices::instance(), &Notices::bottomNotice);
+        QTest::keyClicks(Session::control<QLineEdit>(QStringLiteral("Email")), kEmail);
+        QTest::keyClicks(Session::control<QLineEdit>(QStringLiteral("Password")), kPassword);
+        Session::control<QPushButton>(QStringLiteral("Continue"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(bottom.begin(), bottom.end(),
+                                             [](const QList<QVariant>& notice) {
+                                                 return notice[0].toString().contains("keyring");
+                                             }),
+                                 kTimeoutMs);
+        QCOMPARE(requestsTo(*standin_, "POST", "//api/v3/sign_in").size(), size_t(1));
+        QCOMPARE(Session::route(), QStringLiteral("/signin"));
+        QVERIFY(!Session::box().contains("initialPage") ||
+                Session::box()["initialPage"] != Json("INITIALPAGE.SELECT_WORKSPACE"));
+        QVERIFY(!Session::box().contains("user"));
+    }
+
     void shortPasswordSendsNothing() {
         Session session(standin_->origin());
         Router::instance().offAllNamed(QStringLiteral("/signin"));
@@ -305,6 +332,26 @@ class AccountFlowTest : public QObject {
         QCOMPARE(Session::box()["initialPage"], Json("INITIALPAGE.SELECT_WORKSPACE"));
         QCOMPARE(requestsTo(*standin_, "POST", "/token").size(), size_t(1));
         QCOMPARE(requestsTo(*standin_, "POST", "//api/v3/sign_in/google").size(), size_t(1));
+    }
+
+    // Declining ends the flow without a call and without a message.
+    void googleSigninDeclinedInTheBrowser() {
+        Session session(standin_->origin());
+        standin_->setSettings({{"oauth_access_denied", true}});
+        Router::instance().offAllNamed(QStringLiteral("/signin"));
+        TestBrowser browser;
+        QSignalSpy bottom(&Notices::instance(), &Notices::bottomNotice);
+        Session::control<QPushButton>(QStringLiteral("Sign In with Google"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(browser.lastStatus, 200, kTimeoutMs);
+        QTest::qWait(300);
+        const Json authorization = requestsTo(*standin_, "GET", "/o/oauth2/v2/auth");
+        QCOMPARE(authorization.size(), size_t(1));
+        QCOMPARE(Session::route(), QStringLiteral("/signin"));
+        QVERIFY(!Session::token().has_value());
+        QVERIFY(!Session::box().contains("initialPage"));
+        QCOMPARE(bottom.count(), 0);
+        QCOMPARE(requestsTo(*standin_, "POST", "/token").size(), size_t(0));
+        QCOMPARE(requestsTo(*standin_, "POST", "//api/v3/sign_in/google").size(), size_t(0));
     }
 
     void appleSigninWithAFakeCredential_data() {
@@ -427,6 +474,24 @@ class AccountFlowTest : public QObject {
         QVERIFY(StorageBox::open().flush());
         StorageBox::closeAllForTesting();
         QCOMPARE(MyApp::initialRoute(StorageBox::open()), QStringLiteral("/main"));
+    }
+
+    void headerShowsTheWorkspaceJustChosen() {
+        Session session(standin_->origin());
+        Session::signedIn(token_, "INITIALPAGE.SELECT_WORKSPACE");
+        Router::instance().offAllNamed(QStringLiteral("/select-workspace"));
+        for (int choice : {1, 2}) {
+            auto controller = findController<SelectWorkspaceController>();
+            QTRY_COMPARE_WITH_TIMEOUT(controller->workspaceList().size(), size_t(3), kTimeoutMs);
+            const Organizations chosen = controller->workspaceList()[choice];
+            controller->select(chosen);
+            controller.reset();
+            QTRY_COMPARE_WITH_TIMEOUT(Session::route(), QStringLiteral("/main"), kTimeoutMs);
+            QVERIFY2(Session::control(QStringLiteral("Workspace ") + chosen.name.value_or(QString())),
+                     qPrintable(*chosen.name));
+            // "Switch Workspace" of the profile screen.
+            Router::instance().toNamed(QStringLiteral("/select-workspace"));
+        }
     }
 
     void signOutFromSettingsLeavesOnlyTheState() {

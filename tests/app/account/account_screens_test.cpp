@@ -2,6 +2,8 @@
 // name, the fixed texts are there, and the Apple button exists only on macOS. With
 // TANDREL_SHOTS_DIR set, each screen is also saved there as a PNG at the window's size.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +107,21 @@ class AccountScreensTest : public QObject {
             }
         }
         return unnamed;
+    }
+
+    // Every tappable row is reached by Tab and offers the accessible press action.
+    static QStringList rowsWithoutKeyboardOrAction(QWidget* root) {
+        QStringList missing;
+        for (Ripple* ripple : root->findChildren<Ripple*>()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(ripple);
+            const bool pressable = accessible && accessible->actionInterface() &&
+                                   accessible->actionInterface()->actionNames().contains(
+                                       QAccessibleActionInterface::pressAction());
+            if (!(ripple->focusPolicy() & Qt::TabFocus) || !pressable) {
+                missing << ripple->accessibleName();
+            }
+        }
+        return missing;
     }
 
     static bool hasText(QWidget* root, const QString& text) {
@@ -221,10 +238,49 @@ class AccountScreensTest : public QObject {
             QVERIFY2(hasText(page, text), qPrintable(text));
         }
         QCOMPARE(unnamedControls(page), QStringList());
+        QCOMPARE(rowsWithoutKeyboardOrAction(page), QStringList());
 #ifndef Q_OS_MACOS
         QVERIFY(!hasText(page, QStringLiteral("Sign In with Apple")));
 #endif
         shoot(host_.get(), route.mid(1));
+    }
+
+    void workspaceRowChosenWithoutAMouse_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Space") << "Space";
+        QTest::newRow("accessible press") << "press";
+    }
+    void workspaceRowChosenWithoutAMouse() {
+        QFETCH(QString, how);
+        Router::instance().offAllNamed(QStringLiteral("/main"));
+        QWidget* page = open(QStringLiteral("/select-workspace"));
+        QVERIFY(page);
+        Ripple* row = nullptr;
+        QTRY_VERIFY((row = [&]() -> Ripple* {
+            for (Ripple* ripple : page->findChildren<Ripple*>()) {
+                if (ripple->accessibleName() == QLatin1String("Acme Logistics")) return ripple;
+            }
+            return nullptr;
+        }()));
+        // Reached by Tab from the start of the screen.
+        host_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host_.get()));
+        page->setFocus();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != row; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), row);
+        if (how == "Enter") {
+            QTest::keyClick(row, Qt::Key_Return);
+        } else if (how == "Space") {
+            QTest::keyClick(row, Qt::Key_Space);
+        } else {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
+            QVERIFY(accessible && accessible->actionInterface());
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/main"));
     }
 
     void headerAndUpdateDialog() {
@@ -241,6 +297,7 @@ class AccountScreensTest : public QObject {
         QVERIFY(hasText(header, QStringLiteral("member@tandrel.test")));
         QVERIFY(hasText(header, QStringLiteral("Admin")));
         QCOMPARE(unnamedControls(header), QStringList());
+        QCOMPARE(rowsWithoutKeyboardOrAction(header), QStringList());
         shoot(header, QStringLiteral("header"));
 
         auto* dialog = ModalUpdate::showOver(host_.get());

@@ -1,5 +1,7 @@
 #include <QCoro/QCoroTimer>
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -100,6 +102,32 @@ private slots:
         QCOMPARE(controller.errorMessage(), QStringLiteral("handler broke"));
     }
 
+    void throwingErrorHandlerStaysInside() {
+        TestController controller;
+        bool settled = false;
+        auto result = QCoro::waitFor([&]() -> QCoro::Task<std::optional<int>> {
+            auto value = co_await controller.callDataService<int>(
+                failWith([] { throw AppException("first"); }), {},
+                [](const std::exception&) { throw std::runtime_error("handler broke"); });
+            settled = true;
+            co_return value;
+        }());
+        QVERIFY(settled);
+        QVERIFY(!result);
+        QCOMPARE(controller.errorMessage(), QStringLiteral("first"));
+        QVERIFY(controller.pageState() == PageState::DEFAULT);
+    }
+
+    void viewBuiltAfterTheErrorShowsIt() {
+        TestController controller;
+        QCoro::waitFor(controller.callDataService<int>(
+            failWith([] { throw NetworkException("There is no internet connection"); })));
+        QSignalSpy bottom(&Notices::instance(), &Notices::bottomNotice);
+        BaseView view(&controller);
+        QTRY_COMPARE(bottom.count(), 1);
+        QCOMPARE(bottom.at(0).at(0).toString(), QStringLiteral("There is no internet connection"));
+    }
+
     void controllerGoneWhileRequestInFlight() {
         auto* controller = new TestController;
         bool touched = false;
@@ -182,6 +210,27 @@ private slots:
         bar->setValue(int(maximum * 0.5));  // toward the start: nothing
         QTest::qWait(600);
         QCOMPARE(loads, 1);
+    }
+
+    void pullToRefreshFiresOncePerFlick() {
+        int refreshes = 0;
+        auto* child = new QWidget;
+        child->setFixedHeight(2200);
+        PagingView view(child, [&] { ++refreshes; }, [] {});
+        view.resize(300, 400);
+        view.show();
+        QCOMPARE(view.verticalScrollBar()->value(), 0);
+        // A trackpad flick at the top: a burst of small wheel events.
+        for (int i = 0; i < 12; ++i) {
+            QWheelEvent wheel(QPointF(150, 200), view.mapToGlobal(QPointF(150, 200)), QPoint(0, 10),
+                              QPoint(0, 15), Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+            QApplication::sendEvent(view.viewport(), &wheel);
+            QTest::qWait(10);
+        }
+        QCOMPARE(refreshes, 0);  // debounced: after the flick
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes, 1, 1500);
+        QTest::qWait(700);
+        QCOMPARE(refreshes, 1);
     }
 
     void hexColor_data() {

@@ -2,7 +2,10 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include "app/connectivity_notifier.h"
@@ -10,6 +13,7 @@
 #include "app/my_app.h"
 #include "app/sub_window.h"
 #include "app/window_ready_sequence.h"
+#include "platform/connectivity.h"
 #include "flavors/build_config.h"
 #include "flavors/settings.h"
 #include "platform/notice_overlay.h"
@@ -17,6 +21,8 @@
 #include "platform/storage_box.h"
 
 using namespace tandrel;
+
+Q_DECLARE_METATYPE(tandrel::ConnectivityResult)
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -49,6 +55,47 @@ private slots:
         box.load();
         if (!stored.isNull()) box.write("initialPage", stored.toStdString());
         QCOMPARE(MyApp::initialRoute(box), route);
+    }
+
+    void firstConnectivityStateIsReported_data() {
+        QTest::addColumn<ConnectivityResult>("atStart");
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("started offline") << ConnectivityResult::none << QStringList{"No internet connection"};
+        QTest::newRow("started online") << ConnectivityResult::wifi << QStringList{};
+    }
+    void firstConnectivityStateIsReported() {
+        QFETCH(ConnectivityResult, atStart);
+        QFETCH(QStringList, notices);
+        Connectivity::instance().setOverride(atStart);
+        const auto restore = qScopeGuard([] { Connectivity::instance().setOverride(std::nullopt); });
+        QSignalSpy shown(&Notices::instance(), &Notices::topNotice);
+        ConnectivityNotifier notifier;
+        notifier.watch(Connectivity::instance());
+        QStringList titles;
+        for (const auto& notice : shown) titles << notice.at(0).toString();
+        QCOMPARE(titles, notices);
+        // A later change is still followed.
+        Connectivity::instance().setOverride(atStart == ConnectivityResult::none ? ConnectivityResult::ethernet
+                                                                                 : ConnectivityResult::none);
+        QTRY_COMPARE(shown.count(), notices.size() + 1);
+    }
+
+    void noticesShowServiceTextAsPlainText() {
+        QWidget window;
+        window.resize(450, 600);
+        new NoticeOverlay(&window);
+        window.show();
+        const QString text = QStringLiteral("<b>Quota</b> <a href=\"https://x.test\">exceeded</a> <img src=\"x\">");
+        Notices::instance().show(QStringLiteral("<i>Error</i>"), text, Notices::kRed);
+        Notices::instance().showBottom(text);
+        int checked = 0;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->isVisible()) {
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, 3);  // title, message and the bottom notice
     }
 
     void connectivityNotices() {
@@ -140,9 +187,17 @@ private slots:
         QCOMPARE(measured.count(), 1);
         QVERIFY(clock.elapsed() >= 2 * WindowReadySequence::stepDelayMs());
         QVERIFY(!AppConstanst::size.isEmpty());
-        QCOMPARE(window.size(), QSize(450, 600));
         QCOMPARE(window.minimumSize(), QSize(450, 600));
         QCOMPARE(window.maximumSize(), QSize(450, 600));
+        // What the window system made of it: the native window's size, and the whole frame,
+        // border included, in the top-right corner of the usable area.
+        QVERIFY(window.windowHandle());
+        QTRY_COMPARE(window.windowHandle()->geometry().size(), QSize(450, 600));
+        const QRect area = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        QVERIFY2(frame.width() > 450, "the test platform draws no frame");
+        QTRY_COMPARE(window.frameGeometry().topRight(), area.topRight());
+        QVERIFY(area.contains(window.frameGeometry()));
     }
 
     void locales() { QCOMPARE(MyApp::getSupportedLocal(), (QStringList{"en", "ms", "cn"})); }

@@ -282,7 +282,6 @@ class ImageEditViewTest : public QObject {
                {shown.width() * 9 / 10, shown.height() / 2});
         view.toggleFreeStyleDraw();
 
-        QSignalSpy busy(view.canvas(), &DrawingCanvas::changed);
         view.renderAndDisplayImage();
         QVERIFY(view.isBusy());
         view.renderAndDisplayImage();  // a second press while saving does nothing

@@ -1,6 +1,9 @@
 // The main window's file tabs: the drop rule, thumbnails, the upload button and delete icon
 // rules, the progress bar and the messages of preview windows.
+#include <QLabel>
 #include <QStackedWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QToolButton>
 #include <QtTest>
 
@@ -32,6 +35,24 @@ QString record(const QString& path, const QString& status, double percent, bool 
         .arg(path, QFileInfo(path).fileName(), status, QString::number(percent, 'f', 1),
              local ? "true" : "false");
 }
+
+// A service that takes connections and never answers: a run started against it stays on its
+// first presign.
+class SilentService {
+  public:
+    SilentService() {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                socket->setParent(&server_);
+            }
+        });
+    }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+  private:
+    QTcpServer server_;
+};
 
 QToolButton* deleteButton(QWidget* root, const QString& name) {
     for (auto* button : root->findChildren<QToolButton*>()) {
@@ -123,19 +144,73 @@ class MainWindowTest : public QObject {
         }
     }
 
-    void uploadButtonRule_data() {
-        QTest::addColumn<bool>("isUploading");
-        QTest::addColumn<bool>("isUploaded");
+    void uploadButtonShowsWhileSomethingIsLeft_data() {
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<bool>("running");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("idle") << false << false << true;
-        QTest::newRow("running") << true << false << false;
-        QTest::newRow("all stored") << false << true << false;
+        QTest::newRow("waiting file") << QStringList{"NO_UPLOAD"} << false << true;
+        QTest::newRow("all stored") << QStringList{"UPLOADED", "UPLOADED"} << false << false;
+        QTest::newRow("one left among stored") << QStringList{"UPLOADED", "NO_UPLOAD"} << false << true;
+        QTest::newRow("run going on") << QStringList{"NO_UPLOAD"} << true << false;
     }
-    void uploadButtonRule() {
-        QFETCH(bool, isUploading);
-        QFETCH(bool, isUploaded);
+    void uploadButtonShowsWhileSomethingIsLeft() {
+        QFETCH(QStringList, statuses);
+        QFETCH(bool, running);
         QFETCH(bool, shown);
-        QCOMPARE(ListFile::showsUploadButton(isUploading, isUploaded), shown);
+        SilentService service;
+        AppSession session(service.origin());
+        QStringList records;
+        for (int i = 0; i < statuses.size(); ++i) {
+            const bool stored = statuses[i] == "UPLOADED";
+            records << record(session.makeFile(QStringLiteral("f%1.pdf").arg(i), 10), statuses[i],
+                              stored ? 100 : 0, !stored);
+        }
+        StorageBox::open().write("UPLOAD", Json(toStd("[" + records.join(',') + "]")));
+        auto files = findController<FileController>();
+        ListFile list(TABS::UPLOAD, [&] { files->upload(); });
+        if (running) {
+            list.uploadButton()->click();
+        }
+        QCOMPARE(list.uploadButton()->isVisibleTo(&list), shown);
+    }
+
+    void queuedRowsOfARunningUploadCannotBeDeleted() {
+        SilentService service;
+        AppSession session(service.origin());
+        auto files = findController<FileController>();
+        files->setFile(session.makeFile("a.pdf", 10), "a.pdf", "1");
+        files->setFile(session.makeFile("b.pdf", 10), "b.pdf", "2");
+        ListFile list(TABS::UPLOAD, [&] { files->upload(); });
+        QVERIFY(deleteButton(&list, "a.pdf"));
+        list.uploadButton()->click();
+        QVERIFY(files->isUploading());
+        // The first presign waits at the service: "a.pdf" is posted, "b.pdf" waits its turn.
+        QVERIFY(!deleteButton(&list, "a.pdf"));
+        QVERIFY(!deleteButton(&list, "b.pdf"));
+        QCOMPARE(list.findChildren<UploadProgressBar*>().size(), 2);
+    }
+
+    void failedRowLooksFailedUntilUploadedAgain() {
+        AppSession session(kClosedOrigin);
+        StorageBox::open().write(
+            "UPLOAD", Json(toStd("[" + record(session.makeFile("sent.pdf", 10), "UPLOADING", 100, true) + "]")));
+        auto files = findController<FileController>();
+        ListFile list(TABS::UPLOAD, [&] { files->upload(); });
+        QCOMPARE(list.findChildren<UploadProgressBar*>().size(), 1);
+        list.uploadButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!files->isUploading(), 20000);
+        // Nothing may read "100%" beside the failure.
+        for (auto* bar : list.findChildren<UploadProgressBar*>()) {
+            QVERIFY2(!bar->isVisibleTo(&list) || bar->label() != "100%", "a failed row reads as finished");
+        }
+        auto* failed = list.findChild<QLabel*>(QStringLiteral("uploadFailed"));
+        QVERIFY(failed);
+        QCOMPARE(failed->text(), QStringLiteral("Upload failed"));
+        QVERIFY(deleteButton(&list, "sent.pdf"));
+        QCOMPARE(files->files()[0].countUpload, 0.0);
+        // A new run takes the failure away.
+        list.uploadButton()->click();
+        QVERIFY(!list.findChild<QLabel*>(QStringLiteral("uploadFailed")));
     }
 
     void rowsShowDeleteIconsAndProgress() {

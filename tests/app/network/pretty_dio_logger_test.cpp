@@ -90,12 +90,12 @@ class PrettyDioLoggerTest : public QObject {
             << "https://api.example.test//api/v3/sign_in/google?token=********"
             << QStringList{"╟ \"token\": ********"}
             << QStringList{"eyJhbGciOiJSUzI1NiJ9", "payload", "signature"};
-        QTest::newRow("apple credential keeps the user id")
+        QTest::newRow("apple credential and user id")
             << "v3/sign_in/apple"
             << R"({"token":"apple.identity.token","user_id":"001234.abcd"})"
-            << "https://api.example.test//api/v3/sign_in/apple?token=********&user_id=001234.abcd"
-            << QStringList{"╟ \"token\": ********", "╟ \"user_id\": 001234.abcd"}
-            << QStringList{"apple.identity"};
+            << "https://api.example.test//api/v3/sign_in/apple?token=********&user_id=********"
+            << QStringList{"╟ \"token\": ********", "╟ \"user_id\": ********"}
+            << QStringList{"apple.identity", "001234.abcd"};
     }
     void signinQueryIsMasked() {
         QFETCH(QString, path);

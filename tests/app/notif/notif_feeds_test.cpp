@@ -5,6 +5,7 @@
 
 #include "app/bindings/data_layer.h"
 #include "app/modules/notif/controllers/notif_controller.h"
+#include "app/modules/profile/controllers/profile_controller.h"
 #include "app_session.h"
 #include "standin_process.h"
 
@@ -197,15 +198,55 @@ class NotifFeedsTest : public QObject {
                                   kTimeoutMs);
     }
 
+    void taskActivityReadMark_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("service answer") << QString();
+        QTest::newRow("message that is not a text") << R"({"status":"success","message":42})";
+    }
     void taskActivityReadMark() {
+        QFETCH(QString, answer);
         AppSession session(standin_->origin());
         QVERIFY(AppSession::storeToken(token_));
         auto notif = findController<NotifController>();
-        notif->readProject(QStringLiteral("t-1"));
+        auto& feed = notif->projectController();
+        feed.getNotifProjectList();
+        QTRY_VERIFY_WITH_TIMEOUT(!feed.notifProjectList().empty() && !feed.paging().isLoading(),
+                                 kTimeoutMs);
+        QString id;
+        for (const auto& item : feed.notifProjectList()) {
+            if (!item.read.value_or(false)) {
+                id = item.id.value_or(QString());
+                break;
+            }
+        }
+        QVERIFY(!id.isEmpty());
+        if (!answer.isEmpty()) {
+            standin_->addFault(Json{{"method", "POST"},
+                                    {"path", "^//api/v1/notifications/read$"},
+                                    {"status", 200},
+                                    {"body", Json::parse(answer.toStdString())}});
+        }
+        standin_->clearRequestLog();
+        notif->readProject(id);
         QTRY_COMPARE_WITH_TIMEOUT(requests("POST", "//api/v1/notifications/read").size(), size_t(1),
                                   kTimeoutMs);
-        const Json mark = requests("POST", "//api/v1/notifications/read")[0];
-        QCOMPARE(mark["body"]["ids"], Json::array({"t-1"}));
+        QCOMPARE(requests("POST", "//api/v1/notifications/read")[0]["body"]["ids"],
+                 Json::array({id.toStdString()}));
+        // A done mark is followed by the feed's count and its first page.
+        QTRY_COMPARE_WITH_TIMEOUT(requests("GET", "//api/v2/tasks/unread").size(), size_t(1),
+                                  kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(requests("GET", "//api/v3/tasks/notifications").size(), size_t(1),
+                                  kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!feed.paging().isLoading() && !feed.notifProjectList().empty(),
+                                 kTimeoutMs);
+        if (answer.isEmpty()) {
+            const auto& items = feed.notifProjectList();
+            const auto marked = std::find_if(items.begin(), items.end(), [&](const auto& item) {
+                return item.id.value_or(QString()) == id;
+            });
+            QVERIFY(marked != items.end());
+            QVERIFY(marked->read.value_or(false));
+        }
     }
 
     void pageRequestedBeforeARefreshIsDropped() {
@@ -229,6 +270,40 @@ class NotifFeedsTest : public QObject {
         }
         QCOMPARE(ids.size(), size_t(50));
         QCOMPARE(mentions->paging().pageNumber(), 2);
+    }
+
+    void answersOfAnEndedSessionAreDropped_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("cacheKey");
+        QTest::newRow("mentions feed") << "//api/v2/chats/mentions" << "notifMentions";
+        QTest::newRow("profile") << "//api/v3/members/profile" << "profile";
+    }
+    void answersOfAnEndedSessionAreDropped() {
+        QFETCH(QString, path);
+        QFETCH(QString, cacheKey);
+        AppSession session(standin_->origin());
+        QVERIFY(AppSession::storeToken(token_));
+        standin_->addFault(Json{{"method", "GET"}, {"path", "^" + path.toStdString() + "$"}, {"delay_ms", 700}});
+        auto mentions = findController<NotifMentionController>();
+        ProfileController profile;
+        if (cacheKey == "profile") {
+            profile.getProfile();
+        } else {
+            mentions->getNotifMentionList();
+        }
+        QTest::qWait(200);  // the answer is held at the service
+        StorageBox::open().erase();  // the member signs out
+        QTRY_COMPARE_WITH_TIMEOUT(requests("GET", path).size(), size_t(1), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(profile.pageState() == PageState::DEFAULT, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!mentions->paging().isLoading(), kTimeoutMs);
+        QTest::qWait(300);
+        QVERIFY(!StorageBox::open().hasData(cacheKey));
+        StorageBox::open().flush();
+        QFile file(StorageBox::open().mainPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("{}"));
+        QVERIFY(mentions->notifMentionList().empty());
+        QVERIFY(profile.user().email.isEmpty());
     }
 
     void unreadCounts() {

@@ -70,29 +70,58 @@ class UploadListTest : public QObject {
         }
     }
 
-    void unreadableListLoadsNothingAndStaysStored_data() {
+    void unreadableListIsKeptAside_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("not json") << "[{oops";
-        QTest::newRow("not an array") << "{\"tempId\":\"1\"}";
-        QTest::newRow("element not an object") << "[1]";
-        QTest::newRow("missing key") << "[{\"tempId\":\"1\",\"files\":\"/a\"}]";
-        QTest::newRow("wrong type")
-            << "[{\"tempId\":\"1\",\"files\":\"/a\",\"filenames\":\"a\","
-               "\"keys\":\"\",\"uploadStatus\":\"NO_UPLOAD\",\"countUpload\":"
-               "\"0\",\"isLocal\":true,\"type\":\"UPLOAD\"}]";
-        QTest::newRow("unknown status")
-            << "[{\"tempId\":\"1\",\"files\":\"/a\",\"filenames\":\"a\","
-               "\"keys\":\"\",\"uploadStatus\":\"DONE\",\"countUpload\":"
-               "0.0,\"isLocal\":true,\"type\":\"UPLOAD\"}]";
+        QTest::addColumn<QString>("keptAside");
+        QTest::newRow("not json") << "[{oops" << "[\"[{oops\"]";
+        QTest::newRow("not an array") << "{\"tempId\":\"1\"}" << "[\"{\\\"tempId\\\":\\\"1\\\"}\"]";
+        QTest::newRow("element not an object") << "[1]" << "[1]";
+        QTest::newRow("missing key") << "[{\"tempId\":\"1\",\"files\":\"/a\"}]"
+                                     << "[{\"tempId\":\"1\",\"files\":\"/a\"}]";
+        const QString wrongType =
+            "{\"tempId\":\"1\",\"files\":\"/a\",\"filenames\":\"a\",\"keys\":\"\","
+            "\"uploadStatus\":\"NO_UPLOAD\",\"countUpload\":\"0\",\"isLocal\":true,\"type\":\"UPLOAD\"}";
+        QTest::newRow("wrong type") << "[" + wrongType + "]" << "[" + wrongType + "]";
+        const QString unknownStatus =
+            "{\"tempId\":\"1\",\"files\":\"/a\",\"filenames\":\"a\",\"keys\":\"\","
+            "\"uploadStatus\":\"DONE\",\"countUpload\":0.0,\"isLocal\":true,\"type\":\"UPLOAD\"}";
+        QTest::newRow("unknown status") << "[" + unknownStatus + "]" << "[" + unknownStatus + "]";
     }
-    void unreadableListLoadsNothingAndStaysStored() {
+    void unreadableListIsKeptAside() {
         QFETCH(QString, text);
+        QFETCH(QString, keptAside);
         AppSession session;
         StorageBox::open().write("UPLOAD", Json(toStd(text)));
         auto files = findController<FileController>();
         QVERIFY(files->files().empty());
         QVERIFY(!files->isUploaded());
-        QCOMPARE(stored("UPLOAD"), text);
+        const auto aside = StorageBox::open().read(UploadTabController::unreadableKey("UPLOAD"));
+        QVERIFY(aside);
+        QCOMPARE(toQt(aside->dump()), keptAside);
+        // A new file does not overwrite what was kept aside.
+        files->setFile("/tmp/new.pdf", "new.pdf", "2");
+        QCOMPARE(toQt(StorageBox::open().read(UploadTabController::unreadableKey("UPLOAD"))->dump()),
+                 keptAside);
+    }
+
+    void readableRecordsSurviveAnUnreadableOne() {
+        AppSession session;
+        const auto good = [](const char* name) {
+            return QStringLiteral(
+                       "{\"tempId\":\"1\",\"files\":\"/d/%1\",\"filenames\":\"%1\",\"keys\":\"\","
+                       "\"uploadStatus\":\"NO_UPLOAD\",\"countUpload\":0.0,\"isLocal\":true,"
+                       "\"type\":\"UPLOAD\"}")
+                .arg(QLatin1String(name));
+        };
+        const QString bad = "{\"tempId\":\"1\",\"files\":7}";
+        StorageBox::open().write("UPLOAD", Json(toStd("[" + good("a.pdf") + "," + bad + "," + good("b.pdf") + "]")));
+        auto files = findController<FileController>();
+        QCOMPARE(files->filenames(), (QStringList{"a.pdf", "b.pdf"}));
+        files->setFile("/d/c.pdf", "c.pdf", "3");
+        QCOMPARE(stored("UPLOAD"), "[" + good("a.pdf") + "," + good("b.pdf") + "," +
+                                       QString(good("c.pdf")).replace("\"tempId\":\"1\"", "\"tempId\":\"3\"") + "]");
+        QCOMPARE(toQt(StorageBox::open().read(UploadTabController::unreadableKey("UPLOAD"))->dump()),
+                 "[" + bad + "]");
     }
 
     void removalAndClearing() {

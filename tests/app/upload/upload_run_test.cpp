@@ -152,6 +152,8 @@ class UploadRunTest : public QObject {
             << R"({"method":"POST","path":"^/storage/","status":403,"body":"denied"})" << 1;
         QTest::newRow("storage answers 500")
             << R"({"method":"POST","path":"^/storage/","status":500,"body":"boom"})" << 1;
+        QTest::newRow("storage answers 503 after the bytes")
+            << R"({"method":"POST","path":"^/storage/","status":503,"body":"busy"})" << 1;
         QTest::newRow("storage drops the connection")
             << R"({"method":"POST","path":"^/storage/","drop":true,"times":2})" << 2;
         QTest::newRow("presign without policy")
@@ -184,6 +186,9 @@ class UploadRunTest : public QObject {
         QCOMPARE(files->files()[0].uploadStatus, QStringLiteral("UPLOADING"));
         QVERIFY(files->files()[0].isLocal);
         QVERIFY(!files->isUploaded());
+        // Whatever was sent counts for nothing: the row reads as failed, not finished.
+        QVERIFY(files->hasFailed(0));
+        QCOMPARE(files->files()[0].countUpload, 0.0);
         QCOMPARE(stored(), savedBefore);
         QCOMPARE(countRequests("POST", "/storage/"), posts);
         QTRY_VERIFY(std::any_of(notices.begin(), notices.end(), [](const QList<QVariant>& n) {
@@ -192,8 +197,10 @@ class UploadRunTest : public QObject {
 
         // The fault was for one request: trying again stores the file.
         files->upload();
+        QVERIFY(!files->hasFailed(0));
         QTRY_VERIFY_WITH_TIMEOUT(!files->isUploading(), kRunTimeoutMs);
         QCOMPARE(files->files()[0].uploadStatus, QStringLiteral("UPLOADED"));
+        QCOMPARE(files->files()[0].countUpload, 100.0);
         QCOMPARE(storedObject(files->files()[0].keys), readAll(path));
     }
 

@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <qt6keychain/keychain.h>
+
 #include "platform/credential_store.h"
 #include "platform/storage_box.h"
 
@@ -11,6 +13,21 @@ namespace {
 template <class T>
 T await(QCoro::Task<T> task) {
     return QCoro::waitFor(std::move(task));
+}
+
+// The entry as the keyring itself holds it, read past the store and its in-memory copy.
+std::optional<QString> keyringEntry() {
+    QKeychain::ReadPasswordJob job(QString::fromLatin1(CredentialStore::kService));
+    job.setAutoDelete(false);
+    job.setKey(QString::fromLatin1(CredentialStore::kAccount));
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    if (job.error() != QKeychain::NoError) {
+        return std::nullopt;
+    }
+    return job.textData();
 }
 }  // namespace
 
@@ -25,7 +42,9 @@ private slots:
         // Reads served from the cache keep serving it.
         QCOMPARE(await(store.readToken()), std::optional<QString>(QStringLiteral("secret-token-1")));
         QCOMPARE(await(store.readToken()), std::optional<QString>(QStringLiteral("secret-token-1")));
+        QCOMPARE(keyringEntry(), std::optional<QString>(QStringLiteral("secret-token-1")));
         QCoro::waitFor(store.deleteToken());
+        QCOMPARE(keyringEntry(), std::optional<QString>());
         store.clearCache();
         QCOMPARE(await(store.readToken()), std::optional<QString>());
     }
@@ -37,10 +56,11 @@ private slots:
         StorageBox box(QString::fromLatin1(StorageBox::kMainBoxName), dir.path());
         box.load();
         box.write("user", Json::object({{"email", "x"}}));
+        QCOMPARE(keyringEntry(), std::optional<QString>(QStringLiteral("secret-token-2")));
         box.erase();
         QCOMPARE(await(store.readToken()), std::optional<QString>());
-        // The system store agrees once the deletion went through.
-        QTest::qWait(300);
+        // The keyring itself loses the entry once the deletion went through.
+        QTRY_COMPARE(keyringEntry(), std::optional<QString>());
         store.clearCache();
         QCOMPARE(await(store.readToken()), std::optional<QString>());
         QVERIFY(box.contents().empty());

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,6 +18,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// The copies of unreadable main files beside the box, oldest first.
+QStringList unreadableCopies(const StorageBox& box) {
+    const QFileInfo main(box.mainPath());
+    return main.dir().entryList({main.fileName() + ".unreadable-*"}, QDir::Files, QDir::Name);
+}
+
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -28,6 +36,7 @@ class StorageBoxTest : public QObject {
 private slots:
     void loadAndRestore_data();
     void loadAndRestore();
+    void unreadableCopiesAreBounded();
     void writesAreCoalescedAndKeepOrder();
     void interruptedSaveKeepsLastSavedState();
     void eraseRemovesEveryKey();
@@ -39,27 +48,29 @@ void StorageBoxTest::loadAndRestore_data() {
     QTest::addColumn<QByteArray>("main");
     QTest::addColumn<QByteArray>("backup");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("keptAside");
 
     const QByteArray none = "<absent>";
-    QTest::newRow("main readable") << QByteArray(R"({"a":1})") << QByteArray(R"({"b":2})") << QByteArray(R"({"a":1})");
-    QTest::newRow("fresh install") << none << none << QByteArray("{}");
-    QTest::newRow("main truncated") << QByteArray(R"({"a":)") << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
-    QTest::newRow("main not json") << QByteArray("hello") << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
-    QTest::newRow("main an array") << QByteArray("[1,2]") << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
-    QTest::newRow("main binary") << QByteArray("\x00\xff\xfe\x01", 4) << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
-    QTest::newRow("both broken") << QByteArray("{") << QByteArray("nope") << QByteArray("{}");
-    QTest::newRow("backup empty") << QByteArray("") << QByteArray("") << QByteArray("{}");
-    QTest::newRow("key order kept") << QByteArray(R"({"z":1,"a":2})") << none << QByteArray(R"({"z":1,"a":2})");
+    QTest::newRow("main readable") << QByteArray(R"({"a":1})") << QByteArray(R"({"b":2})") << QByteArray(R"({"a":1})") << false;
+    QTest::newRow("fresh install") << none << none << QByteArray("{}") << false;
+    QTest::newRow("main truncated") << QByteArray(R"({"a":)") << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})") << true;
+    QTest::newRow("main not json") << QByteArray("hello") << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})") << true;
+    QTest::newRow("main an array") << QByteArray("[1,2]") << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})") << true;
+    QTest::newRow("main binary") << QByteArray("\x00\xff\xfe\x01", 4) << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})") << true;
+    QTest::newRow("both broken") << QByteArray("{") << QByteArray("nope") << QByteArray("{}") << true;
+    QTest::newRow("backup empty") << QByteArray("") << QByteArray("") << QByteArray("{}") << true;
+    QTest::newRow("key order kept") << QByteArray(R"({"z":1,"a":2})") << none << QByteArray(R"({"z":1,"a":2})") << false;
     // Saving a value nested this deep would overflow the stack.
     QTest::newRow("main nested too deep")
         << ("{\"a\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + '}')
-        << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})");
+        << QByteArray(R"({"b":2})") << QByteArray(R"({"b":2})") << true;
 }
 
 void StorageBoxTest::loadAndRestore() {
     QFETCH(QByteArray, main);
     QFETCH(QByteArray, backup);
     QFETCH(QByteArray, expected);
+    QFETCH(bool, keptAside);
     QTemporaryDir dir;
     StorageBox box(QStringLiteral("Tandrel.prod"), dir.path());
     if (main != "<absent>") writeFile(box.mainPath(), main);
@@ -70,6 +81,28 @@ void StorageBoxTest::loadAndRestore() {
     QCOMPARE(QByteArray::fromStdString(box.contents().dump()), expected);
     // Whatever was restored is on disk at once, readable as the main file.
     QCOMPARE(readFile(box.mainPath()), expected);
+    // An unreadable main file stays beside it as it was.
+    const QStringList copies = unreadableCopies(box);
+    QCOMPARE(copies.size(), keptAside ? 1 : 0);
+    if (keptAside) {
+        QCOMPARE(readFile(QDir(dir.path()).filePath(copies.first())), main);
+    }
+}
+
+void StorageBoxTest::unreadableCopiesAreBounded() {
+    QTemporaryDir dir;
+    StorageBox box(QStringLiteral("Tandrel.prod"), dir.path());
+    const int kept = 3;  // the newest three
+    const int loads = kept + 2;
+    for (int i = 0; i < loads; ++i) {
+        writeFile(box.mainPath(), "broken " + QByteArray::number(i));
+        box.load();
+    }
+    const QStringList copies = unreadableCopies(box);
+    QCOMPARE(copies.size(), kept);
+    QCOMPARE(readFile(QDir(dir.path()).filePath(copies.last())), "broken " + QByteArray::number(loads - 1));
+    QCOMPARE(readFile(QDir(dir.path()).filePath(copies.first())),
+             "broken " + QByteArray::number(loads - kept));
 }
 
 void StorageBoxTest::writesAreCoalescedAndKeepOrder() {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -88,7 +89,7 @@ class ScreenCaptureTest : public QObject {
     void init();
     void cleanup();
     void cleanupTestCase();
-    void allowsAccessOnX11();
+    void accessAnswerMatchesWhatTheScreenGives();
     void capturesTheWholeScreen();
     void capturesADraggedRegion_data();
     void capturesADraggedRegion();
@@ -159,11 +160,19 @@ CaptureOverlay* ScreenCaptureTest::waitForOverlay() {
     return shown ? overlay : nullptr;
 }
 
-void ScreenCaptureTest::allowsAccessOnX11() {
+// X11 has no access prompt: asking shows nothing, and "allowed" must mean that the screen's
+// pixels can really be read.
+void ScreenCaptureTest::accessAnswerMatchesWhatTheScreenGives() {
     ScreenCapture capture;
-    QVERIFY(capture.isAccessAllowed());
+    const auto windowsBefore = QApplication::topLevelWidgets().size();
     capture.requestAccess();
-    QVERIFY(capture.isAccessAllowed());
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+    const QPoint inside = kPattern.topLeft() + QPoint(10, 10);
+    const QPixmap probe =
+        QGuiApplication::primaryScreen()->grabWindow(0, inside.x(), inside.y(), 1, 1);
+    QCOMPARE(capture.isAccessAllowed(), !probe.isNull());
+    QVERIFY(sameColor(probe.toImage(), QPoint(0, 0), PatternWindow::kTopLeft));
 }
 
 void ScreenCaptureTest::capturesTheWholeScreen() {

@@ -115,6 +115,28 @@ private slots:
         QCOMPARE(c.find<Repository>("Repository"), repository);
     }
 
+    void unknownRouteIsReportedAndChangesNothing_data() {
+        QTest::addColumn<bool>("replaceAll");
+        QTest::newRow("pushed") << false;
+        QTest::newRow("replacing the stack") << true;
+    }
+    void unknownRouteIsReportedAndChangesNothing() {
+        QFETCH(bool, replaceAll);
+        auto& router = Router::instance();
+        router.setRoutes({{"/home", nullptr, {}}, {"/next", nullptr, {}}});
+        router.offAllNamed("/home");
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "Router: no route named \"/nowhere\" in the route table (/home, "
+                             "/next); navigation ignored");
+        if (replaceAll) {
+            router.offAllNamed("/nowhere");
+        } else {
+            router.toNamed("/nowhere");
+        }
+        QCOMPARE(router.stackNames(), QStringList{"/home"});
+        router.reset();
+    }
+
     void pagesAreHandedToTheHost() {
         auto& router = Router::instance();
         QWidget* shown = nullptr;

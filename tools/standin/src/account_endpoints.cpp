@@ -108,7 +108,7 @@ void AccountEndpoints::signOut(Exchange& exchange) {
 }
 
 void AccountEndpoints::profile(Exchange& exchange) {
-    exchange.sendJson(200, {{"user", state_.seed.profileUser()}});
+    exchange.sendJson(200, {{"user", state_.seed.profileUser(exchange.memberId)}});
 }
 
 void AccountEndpoints::desktopVersion(Exchange& exchange) {

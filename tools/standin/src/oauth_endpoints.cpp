@@ -15,9 +15,10 @@ void OAuthEndpoints::authorize(Exchange& exchange) {
     OAuthProvider::Approval approval;
     {
         std::lock_guard lock(state_.mutex);
-        approval =
-            state_.oauth.authorize(exchange.query(), SeedPeople::kDemoMemberId,
-                                   SeedPeople::kDemoMemberEmail, std::chrono::system_clock::now());
+        approval = state_.oauth.authorize(exchange.query(), SeedPeople::kDemoMemberId,
+                                          SeedPeople::kDemoMemberEmail,
+                                          std::chrono::system_clock::now(),
+                                          state_.oauthAccessDenied);
     }
     if (approval.redirect) {
         exchange.response().set_redirect(approval.location, 302);

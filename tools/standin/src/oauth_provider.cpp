@@ -88,7 +88,8 @@ bool OAuthProvider::isLoopbackRedirect(const std::string& address) {
 
 OAuthProvider::Approval OAuthProvider::authorize(const QueryItems& query,
                                                  const std::string& memberId,
-                                                 const std::string& email, Clock::time_point now) {
+                                                 const std::string& email, Clock::time_point now,
+                                                 bool declined) {
     Approval approval;
     std::string clientId = item(query, "client_id").value_or("");
     if (!Crypto::constantTimeEquals(clientId, clientId_)) {
@@ -112,6 +113,9 @@ OAuthProvider::Approval OAuthProvider::authorize(const QueryItems& query,
         approval.location = withQuery(redirectUri, reply);
         return approval;
     };
+    if (declined) {
+        return refuse("access_denied", "The member declined the sign-in");
+    }
     if (item(query, "response_type").value_or("") != "code") {
         return refuse("unsupported_response_type", "response_type must be code");
     }

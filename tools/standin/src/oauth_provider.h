@@ -31,8 +31,9 @@ class OAuthProvider {
         int status = 302;
         std::string error;
     };
+    // `declined`: the member refuses on the page; the client gets "access_denied".
     Approval authorize(const QueryItems& query, const std::string& memberId,
-                       const std::string& email, Clock::time_point now);
+                       const std::string& email, Clock::time_point now, bool declined = false);
 
     struct TokenReply {
         int status = 200;

@@ -11,7 +11,12 @@ using Json = nlohmann::ordered_json;
 constexpr std::array kOrganizationNames = {
     "Tandrel Demo", "Acme Design",  "Northwind Labs", "Blue Harbor",
     "Copper Field", "Delta Studio", "Evergreen Ops",  "Foxglove Media",
+    // The second member's own workspaces.
+    "Granite Works", "Harbor Lights",
 };
+
+// The demo member belongs to the first eight workspaces, the second member to the rest.
+constexpr std::size_t kDemoMemberWorkspaces = 8;
 
 constexpr std::array kGroupNames = {
     "Design", "Engineering",   "Marketing", "Product Launch", "Support Desk",     "All Hands",
@@ -100,6 +105,26 @@ void SeedData::buildOrganizations(const std::string& origin) {
     }
 }
 
+Json SeedData::organizationsOf(const std::string& memberId) const {
+    Json mine = Json::array();
+    for (std::size_t i = 0; i < organizations_.size(); ++i) {
+        const bool demo = i < kDemoMemberWorkspaces;
+        if ((memberId == SeedPeople::kDemoMemberId && demo) ||
+            (memberId == SeedPeople::kSecondMemberId && !demo)) {
+            mine.push_back(organizations_[i]);
+        }
+    }
+    return mine;
+}
+
+bool SeedData::isMember(const std::string& memberId, const std::string& organizationId) const {
+    for (const Json& org : organizationsOf(memberId)) {
+        if (org["id"] == organizationId)
+            return true;
+    }
+    return false;
+}
+
 std::optional<Json> SeedData::organization(const std::string& id) const {
     for (const Json& org : organizations_) {
         if (org["id"] == id)
@@ -131,8 +156,9 @@ Json SeedData::group(std::size_t index, const std::string& name) const {
     return entry;
 }
 
-Json SeedData::profileUser() const {
-    const Person& me = people_.demoMember();
+Json SeedData::profileUser(const std::string& memberId) const {
+    const Person* found = people_.find(memberId);
+    const Person& me = found ? *found : people_.demoMember();
     Json task = people_.taskUser(me);
     Json subGroup = group(10, "Frontend");
     Json design = group(0, "Design Team");
@@ -169,7 +195,7 @@ Json SeedData::profileUser() const {
     user["role_id"] = "role-member";
     user["user_type"] = "Member";
     user["focus_mode"] = false;
-    user["organizations"] = organizations_;
+    user["organizations"] = organizationsOf(me.id);
     user["muted"] = false;
     user["unmute_in"] = nullptr;
     user["pin_code"] = nullptr;

@@ -9,8 +9,8 @@
 
 namespace tandrel::standin {
 
-// The deterministic demo data of the demo member: workspaces, profile, conversations,
-// projects and sections. Image addresses point at the stand-in's own origin.
+// The deterministic demo data: workspaces and profiles of the two members, and the demo
+// member's conversations, projects and sections. Image addresses point at the stand-in's own origin.
 class SeedData {
   public:
     explicit SeedData(const std::string& origin);
@@ -19,10 +19,13 @@ class SeedData {
 
     // Workspaces in the short list form, and the full record of one.
     const nlohmann::ordered_json& organizations() const { return organizations_; }
+    // The workspaces a member belongs to (full records).
+    nlohmann::ordered_json organizationsOf(const std::string& memberId) const;
+    bool isMember(const std::string& memberId, const std::string& organizationId) const;
     std::optional<nlohmann::ordered_json> organization(const std::string& id) const;
     nlohmann::ordered_json organizationSummary(const nlohmann::ordered_json& full) const;
 
-    nlohmann::ordered_json profileUser() const;
+    nlohmann::ordered_json profileUser(const std::string& memberId) const;
     const nlohmann::ordered_json& channels() const { return channels_; }
     const nlohmann::ordered_json& projects() const { return projects_; }
     std::optional<nlohmann::ordered_json> project(const std::string& id) const;

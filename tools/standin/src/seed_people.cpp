@@ -33,6 +33,14 @@ SeedPeople::SeedPeople(std::string origin) : origin_(std::move(origin)) {
     };
 }
 
+const Person* SeedPeople::find(const std::string& id) const {
+    for (const Person& person : people_) {
+        if (person.id == id)
+            return &person;
+    }
+    return nullptr;
+}
+
 const Person& SeedPeople::colleague(std::size_t index) const {
     return people_[1 + index % colleagueCount()];
 }

@@ -23,6 +23,9 @@ class SeedPeople {
   public:
     static constexpr const char* kDemoMemberId = "usr-0001";
     static constexpr const char* kDemoMemberEmail = "member@tandrel.test";
+    // A second account with workspaces of its own (same password as the demo member).
+    static constexpr const char* kSecondMemberId = "usr-0011";
+    static constexpr const char* kSecondMemberEmail = "member.one@tandrel.test";
     // Seconds since the epoch of the newest seeded event (2024-03-04 09:00:00 UTC).
     static constexpr std::int64_t kNow = 1709542800;
 
@@ -30,6 +33,7 @@ class SeedPeople {
 
     const std::vector<Person>& people() const { return people_; }
     const Person& demoMember() const { return people_.front(); }
+    const Person* find(const std::string& id) const;
     const Person& colleague(std::size_t index) const;  // cycles over the colleagues
     std::size_t colleagueCount() const { return people_.size() - 1; }
 

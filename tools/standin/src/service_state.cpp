@@ -34,6 +34,8 @@ void ServiceState::seedAccounts() {
     accounts = AccountStore();
     accounts.addAccount(SeedPeople::kDemoMemberId, SeedPeople::kDemoMemberEmail,
                         settings.demoPassword);
+    accounts.addAccount(SeedPeople::kSecondMemberId, SeedPeople::kSecondMemberEmail,
+                        settings.demoPassword);
 }
 
 void ServiceState::reset() {
@@ -44,6 +46,8 @@ void ServiceState::reset() {
         tasks = nlohmann::ordered_json::array();
         desktopVersion = settings.desktopVersion;
         presignLifetime = kDefaultPresignLifetime;
+        oauthAccessDenied = false;
+        storageSink = false;
         oauth.clear();
     }
     objects.clear();
@@ -55,18 +59,26 @@ nlohmann::ordered_json ServiceState::adjustableSettings() const {
     nlohmann::ordered_json out;
     out["desktop_version"] = desktopVersion;
     out["presign_expires_in"] = presignLifetime.count();
+    out["oauth_access_denied"] = oauthAccessDenied;
+    out["storage_sink"] = storageSink;
     return out;
 }
 
 void ServiceState::adjustSettings(const nlohmann::ordered_json& changes) {
     for (const auto& [name, value] : changes.items()) {
         bool valid = (name == "desktop_version" && value.is_string()) ||
-                     (name == "presign_expires_in" && value.is_number_integer());
+                     (name == "presign_expires_in" && value.is_number_integer()) ||
+                     ((name == "oauth_access_denied" || name == "storage_sink") &&
+                      value.is_boolean());
         if (!valid)
             throw ApiError(400, "Unknown or malformed setting: " + name);
     }
     if (changes.contains("desktop_version"))
         desktopVersion = changes["desktop_version"];
+    if (changes.contains("oauth_access_denied"))
+        oauthAccessDenied = changes["oauth_access_denied"];
+    if (changes.contains("storage_sink"))
+        storageSink = changes["storage_sink"];
     if (changes.contains("presign_expires_in")) {
         presignLifetime = std::chrono::seconds(changes["presign_expires_in"].get<std::int64_t>());
     }

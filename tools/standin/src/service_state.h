@@ -50,6 +50,11 @@ class ServiceState {
     nlohmann::ordered_json tasks = nlohmann::ordered_json::array();
     std::string desktopVersion;
     std::chrono::seconds presignLifetime;
+    // The member declines on the authorization page: the redirect carries "access_denied".
+    bool oauthAccessDenied = false;
+    // Storage checks the policy and discards the file instead of keeping it (for measuring
+    // the uploader, not the disk).
+    bool storageSink = false;
 
     ObjectStore objects;
     const PostPolicy policy;

@@ -42,18 +42,21 @@ std::string xmlEscaped(const std::string& text) {
     return out;
 }
 
-// Streams one uploaded file into a temporary file, with its size and MD5 (the ETag).
+// Streams one uploaded file into a temporary file, with its size and MD5 (the ETag). A
+// discarding sink only counts the bytes.
 class FileSink {
   public:
-    FileSink(std::filesystem::path path, std::uint64_t maxLength)
+    FileSink(std::filesystem::path path, std::uint64_t maxLength, bool discard = false)
         : path_(std::move(path)),
           maxLength_(maxLength),
-          out_(path_, std::ios::binary),
+          discard_(discard),
           md5_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+        if (!discard_)
+            out_.open(path_, std::ios::binary);
         EVP_DigestInit_ex(md5_.get(), EVP_md5(), nullptr);
     }
     ~FileSink() {
-        if (!kept_) {
+        if (!kept_ && !discard_) {
             out_.close();
             std::error_code ignored;
             std::filesystem::remove(path_, ignored);
@@ -61,12 +64,14 @@ class FileSink {
     }
     void write(const char* data, std::size_t length) {
         size_ += length;
-        if (size_ > maxLength_ || !out_)
+        if (discard_ || size_ > maxLength_ || !out_)
             return;
         out_.write(data, static_cast<std::streamsize>(length));
         EVP_DigestUpdate(md5_.get(), data, length);
     }
     bool finish() {
+        if (discard_)
+            return size_ <= maxLength_;
         out_.close();
         return static_cast<bool>(out_) && size_ <= maxLength_;
     }
@@ -83,6 +88,7 @@ class FileSink {
   private:
     std::filesystem::path path_;
     std::uint64_t maxLength_;
+    bool discard_;
     std::ofstream out_;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md5_;
     std::uint64_t size_ = 0;
@@ -150,6 +156,11 @@ void StorageEndpoints::upload(Exchange& exchange) {
     PostPolicyCheck verdict;
     std::unique_ptr<FileSink> sink;
     StoredObject object;
+    bool discard = false;
+    {
+        std::lock_guard lock(state_.mutex);
+        discard = state_.storageSink;
+    }
     auto flushField = [&]() {
         if (part == Part::Text)
             fields.emplace_back(fieldName, fieldValue);
@@ -170,8 +181,8 @@ void StorageEndpoints::upload(Exchange& exchange) {
             verdict = state_.policy.check(fields, ServiceState::kBucket,
                                           std::chrono::system_clock::now());
             if (verdict.ok) {
-                sink =
-                    std::make_unique<FileSink>(state_.objects.temporaryPath(), verdict.maxLength);
+                sink = std::make_unique<FileSink>(state_.objects.temporaryPath(),
+                                                  verdict.maxLength, discard);
                 object.fileName = header.filename;
                 object.contentType =
                     header.content_type.empty() ? "application/octet-stream" : header.content_type;
@@ -224,6 +235,10 @@ void StorageEndpoints::upload(Exchange& exchange) {
     }
     object.key = verdict.key;
     object.size = sink->size();
+    if (discard) {
+        exchange.response().status = 204;
+        return;
+    }
     object.etag = sink->etag();
     state_.objects.commit(object, sink->path());
     sink->keep();

@@ -17,7 +17,7 @@ void WorkspaceEndpoints::addRoutes(Router& router) {
 void WorkspaceEndpoints::list(Exchange& exchange) {
     int page = exchange.queryInt("page", 1, 1, 100000);
     int perPage = exchange.queryInt("per_page", 3, 1, 100);
-    const nlohmann::ordered_json& all = state_.seed.organizations();
+    const nlohmann::ordered_json all = state_.seed.organizationsOf(exchange.memberId);
     nlohmann::ordered_json organizations = nlohmann::ordered_json::array();
     std::size_t start = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(perPage);
     for (std::size_t i = start; i < all.size() && i < start + static_cast<std::size_t>(perPage);
@@ -33,6 +33,8 @@ void WorkspaceEndpoints::select(Exchange& exchange) {
         state_.seed.organization(exchange.captures.at(0));
     if (!organization)
         throw ApiError(404, "Organization not found: " + exchange.captures.at(0));
+    if (!state_.seed.isMember(exchange.memberId, exchange.captures.at(0)))
+        throw ApiError(403, "You are not a member of this workspace");
     nlohmann::ordered_json body;
     body["status"] = "success";
     body["organization"] = *organization;

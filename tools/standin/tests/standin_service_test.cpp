@@ -61,6 +61,7 @@ class StandinServiceTest : public QObject {
     void signInCarriesTokenAndUser();
     void wrongPasswordAndMissingTokenAreRefused();
     void signOutEndsTheToken();
+    void membersSeeTheirOwnWorkspacesAndProfile();
     void pathsAreTakenAsTheClientBuildsThem_data();
     void pathsAreTakenAsTheClientBuildsThem();
     void feedPagesCarryPagingHeaders_data();
@@ -71,6 +72,7 @@ class StandinServiceTest : public QObject {
     void requestLogHidesSecrets();
     void presignedUploadStoresTheBytes();
     void expiredPolicyIsRefused();
+    void sinkChecksThePolicyAndKeepsNothing();
     void chatSendDecryptsBothLayers();
     void chatSendRefusesForeignCipherText();
     void tokenEndpointRefusals_data();
@@ -144,6 +146,55 @@ void StandinServiceTest::signOutEndsTheToken() {
         standin_->request("GET", QStringLiteral("//api/v3/versions/desktop"), {}, bearer(token_))
             .status,
         401);
+}
+
+void StandinServiceTest::membersSeeTheirOwnWorkspacesAndProfile() {
+    auto signIn = standin_->request(
+        "POST",
+        QStringLiteral("//api/v3/sign_in?email=member.one%40tandrel.test&password=tandrel-demo"));
+    QCOMPARE(signIn.status, 200);
+    const QByteArray second = signIn.header("token");
+    QVERIFY(!second.isEmpty() && second != token_);
+    QCOMPARE(signIn.json()["message"]["user"]["id"], "usr-0011");
+
+    struct Member {
+        QByteArray token;
+        std::string email;
+        std::vector<std::string> workspaces;
+    };
+    const std::vector<Member> members = {
+        {token_, "member@tandrel.test",
+         {"org-0001", "org-0002", "org-0003", "org-0004", "org-0005", "org-0006", "org-0007",
+          "org-0008"}},
+        {second, "member.one@tandrel.test", {"org-0009", "org-0010"}}};
+    for (const Member& member : members) {
+        std::vector<std::string> listed;
+        for (int page = 1; page <= 4; ++page) {
+            auto reply = standin_->request(
+                "GET", QStringLiteral("//api/v3/members/organizations?page=%1&per_page=3").arg(page),
+                {}, bearer(member.token));
+            QCOMPARE(reply.status, 200);
+            QCOMPARE(reply.header("total"), QByteArray::number(qsizetype(member.workspaces.size())));
+            for (const Json& org : reply.json()["organizations"]) listed.push_back(org["id"]);
+        }
+        QCOMPARE(listed, member.workspaces);
+        auto profile = standin_->request("GET", QStringLiteral("//api/v3/members/profile"), {},
+                                         bearer(member.token));
+        QCOMPARE(profile.json()["user"]["email"], member.email);
+        QCOMPARE(profile.json()["user"]["organizations"].size(), member.workspaces.size());
+    }
+    // A workspace of the other member is refused; an own one is selected.
+    const auto select = [&](const QByteArray& token, const char* id) {
+        return standin_
+            ->request("POST", QStringLiteral("//api/v3//organizations/%1/select").arg(id), {},
+                      bearer(token))
+            .status;
+    };
+    QCOMPARE(select(second, "org-0001"), 403);
+    QCOMPARE(select(token_, "org-0009"), 403);
+    QCOMPARE(select(second, "org-0009"), 200);
+    QCOMPARE(select(token_, "org-0001"), 200);
+    QCOMPARE(select(token_, "org-9999"), 404);
 }
 
 void StandinServiceTest::pathsAreTakenAsTheClientBuildsThem_data() {
@@ -397,6 +448,21 @@ void StandinServiceTest::expiredPolicyIsRefused() {
     QCOMPARE(int(objects["objects"].size()), 0);
 }
 
+void StandinServiceTest::sinkChecksThePolicyAndKeepsNothing() {
+    standin_->setSettings({{"storage_sink", true}});
+    Json answer =
+        standin_->request("GET", QStringLiteral("/presign?filename=a.png"), {}, bearer(token_))
+            .json();
+    const QByteArray bytes(100000, 'x');
+    QCOMPARE(postForm(answer, bytes).status, 204);
+    QCOMPARE(standin_->requestLog()[1]["upload"]["size"], 100000);
+    Json objects = standin_->request("GET", QStringLiteral("/__standin/objects")).json();
+    QCOMPARE(int(objects["objects"].size()), 0);
+    // The policy is still checked.
+    answer["fields"]["key"] = "uploads/usr-0001/other.png";
+    QCOMPARE(postForm(answer, bytes).status, 403);
+}
+
 namespace {
 
 Json shareMessage(const std::string& origin) {
@@ -579,32 +645,37 @@ void StandinServiceTest::authorizationChecksTheRequest_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");  // in the redirect, when there is one
+    QTest::addColumn<bool>("declined");  // the member refuses on the page
     const QString good = QStringLiteral(
                              "response_type=code&redirect_uri=http%3A%2F%2F127.0.0.1%3A4000%2Fauth"
                              "&code_challenge=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"
                              "&code_challenge_method=S256&scope=openid%20email&client_id=") +
                          QString::fromLatin1(kClientId);
-    QTest::newRow("approved") << good << 302 << "";
+    QTest::newRow("approved") << good << 302 << "" << false;
     QTest::newRow("unknown client")
         << QString(good).replace(QStringLiteral("client_id=1"), QStringLiteral("client_id=9"))
-        << 401 << "";
+        << 401 << "" << false;
     QTest::newRow("remote redirect")
         << QString(good).replace(QStringLiteral("127.0.0.1"), QStringLiteral("example.com")) << 400
-        << "";
+        << "" << false;
     QTest::newRow("plain method") << QString(good).replace(QStringLiteral("=S256"),
                                                            QStringLiteral("=plain"))
-                                  << 302 << "invalid_request";
+                                  << 302 << "invalid_request" << false;
     QTest::newRow("token response")
         << QString(good).replace(QStringLiteral("type=code"), QStringLiteral("type=token")) << 302
-        << "unsupported_response_type";
+        << "unsupported_response_type" << false;
     QTest::newRow("no email scope")
-        << QString(good).replace(QStringLiteral("%20email"), QString()) << 302 << "invalid_scope";
+        << QString(good).replace(QStringLiteral("%20email"), QString()) << 302 << "invalid_scope" << false;
+    QTest::newRow("member declines") << good << 302 << "access_denied" << true;
 }
 
 void StandinServiceTest::authorizationChecksTheRequest() {
     QFETCH(QString, query);
     QFETCH(int, status);
     QFETCH(QString, error);
+    QFETCH(bool, declined);
+    if (declined)
+        standin_->setSettings({{"oauth_access_denied", true}});
     auto reply = standin_->request(
         "GET", QStringLiteral("/o/oauth2/v2/auth?") + query + QStringLiteral("&state=s%209"));
     QCOMPARE(reply.status, status);

@@ -57,35 +57,49 @@ QCoro::Task<bool> BaseController::callDataService(QCoro::Task<void> pending,
     co_return result.has_value();
 }
 
-void BaseController::handleFailure(std::exception_ptr failure, const ErrorHandler& onError) {
+void BaseController::handleFailure(std::exception_ptr failure, const ErrorHandler& handler) {
+    // A failing error handler must not take the call wrapper down with it.
+    const ErrorHandler onError = [this, &handler](const std::exception& error) {
+        if (!handler) {
+            return;
+        }
+        try {
+            handler(error);
+        } catch (const std::exception& broken) {
+            logger_->error(QStringLiteral("Controller>>>>>> error handler failed ") +
+                           QString::fromUtf8(broken.what()));
+        } catch (...) {
+            logger_->error(QStringLiteral("Controller>>>>>> error handler failed"));
+        }
+    };
     try {
         std::rethrow_exception(failure);
     } catch (const NotFoundException& error) {
         showErrorMessage(error.message());
-        if (onError) onError(error);
+        onError(error);
     } catch (const ApiException& error) {
         // The call wrapper has shown it already.
-        if (onError) onError(error);
+        onError(error);
     } catch (const ServiceUnavailableException& error) {
         showErrorMessage(error.message());
-        if (onError) onError(error);
+        onError(error);
     } catch (const AppException& error) {
         showErrorMessage(error.message());
-        if (onError) onError(error);
+        onError(error);
     } catch (const NetworkException& error) {
         showErrorMessage(error.message());
-        if (onError) onError(error);
+        onError(error);
     } catch (const TimeoutException& error) {
         showErrorMessage(error.message());
-        if (onError) onError(error);
+        onError(error);
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
         logger_->error(QStringLiteral("Controller>>>>>> error ") + text);
-        if (onError) onError(AppException(text));
+        onError(AppException(text));
     } catch (...) {
         const QString text = QStringLiteral("Unknown error");
         logger_->error(QStringLiteral("Controller>>>>>> error ") + text);
-        if (onError) onError(AppException(text));
+        onError(AppException(text));
     }
 }
 

@@ -20,15 +20,10 @@ BaseView::BaseView(BaseController* controller, QWidget* parent)
     setPalette(palette);
     if (controller) {
         connect(controller, &BaseController::pageStateChanged, this, &BaseView::onPageState);
-        connect(controller, &BaseController::errorMessageChanged, this, [this](const QString& text) {
-            if (text.isEmpty() || text == shownError_) {
-                return;
-            }
-            shownError_ = text;
-            // After the current frame, like a notice posted from a build step.
-            QTimer::singleShot(0, this, [text] { Notices::instance().showBottom(text); });
-        });
+        connect(controller, &BaseController::errorMessageChanged, this, &BaseView::onErrorMessage);
         onPageState(controller->pageState());
+        // A controller outlives its screens: an error it already holds is this screen's too.
+        onErrorMessage(controller->errorMessage());
     }
 }
 
@@ -72,6 +67,15 @@ void BaseView::onPageState(PageState state) {
     loading_->setGeometry(rect());
     loading_->show();
     loading_->raise();
+}
+
+void BaseView::onErrorMessage(const QString& text) {
+    if (text.isEmpty() || text == shownError_) {
+        return;
+    }
+    shownError_ = text;
+    // After the current frame, like a notice posted from a build step.
+    QTimer::singleShot(0, this, [text] { Notices::instance().showBottom(text); });
 }
 
 void BaseView::resizeEvent(QResizeEvent* event) {

@@ -27,6 +27,7 @@ protected:
 
 private:
     void onPageState(PageState state);
+    void onErrorMessage(const QString& text);
 
     QPointer<BaseController> controller_;
     QVBoxLayout* layout_;

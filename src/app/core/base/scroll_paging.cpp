@@ -26,7 +26,8 @@ void ScrollPaging::onScrolled(int value) {
 bool ScrollPaging::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel && area_->verticalScrollBar()->value() == 0 &&
         static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 && onRefresh_) {
-        onRefresh_();
+        // A trackpad flick arrives as a stream of wheel events: it asks for one refresh.
+        refreshDebouncer_.run(onRefresh_);
     }
     return QObject::eventFilter(watched, event);
 }

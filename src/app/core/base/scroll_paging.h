@@ -11,7 +11,7 @@ namespace tandrel {
 
 // The paging rule of a scrollable list: scrolling toward the end past 75 % of the extent asks
 // for the next page through a 500 ms debouncer; scrolling up at the very top ("pulling") asks
-// for a refresh.
+// for a refresh through a debouncer of its own.
 class ScrollPaging : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ private:
     std::function<void()> onRefresh_;
     std::function<void()> onLoadNextPage_;
     Debouncer debouncer_;
+    Debouncer refreshDebouncer_;
     int lastValue_ = 0;
 };
 

@@ -32,10 +32,14 @@ LoopbackListener::LoopbackListener(QString path, QString expectedState, QObject*
     : QObject(parent),
       path_(std::move(path)),
       expectedState_(std::move(expectedState)),
-      server_(new QTcpServer(this)) {
+      server_(new QTcpServer(this)),
+      server6_(new QTcpServer(this)) {
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this, &LoopbackListener::close);
-    connect(server_, &QTcpServer::newConnection, this, &LoopbackListener::onNewConnection);
+    for (QTcpServer* server : {server_, server6_}) {
+        connect(server, &QTcpServer::newConnection, this,
+                [this, server] { onNewConnection(server); });
+    }
 }
 
 LoopbackListener::~LoopbackListener() {
@@ -44,11 +48,21 @@ LoopbackListener::~LoopbackListener() {
 }
 
 bool LoopbackListener::open(int timeoutMs) {
-    if (!server_->listen(QHostAddress::LocalHost, 0)) {
-        return false;
+    // The redirect names "localhost", which the browser may resolve to either loopback
+    // address: both listen on one port. A system without IPv6 has only the first.
+    const bool hasIpv6 = QTcpServer().listen(QHostAddress::LocalHostIPv6, 0);
+    for (int attempt = 0; attempt < kBindAttempts; ++attempt) {
+        if (!server_->listen(QHostAddress::LocalHost, 0)) {
+            return false;
+        }
+        if (!hasIpv6 || server6_->listen(QHostAddress::LocalHostIPv6, server_->serverPort())) {
+            timeout_.start(timeoutMs);
+            return true;
+        }
+        // Someone holds that port on IPv6: try another.
+        server_->close();
     }
-    timeout_.start(timeoutMs);
-    return true;
+    return false;
 }
 
 quint16 LoopbackListener::port() const {
@@ -59,8 +73,8 @@ void LoopbackListener::close() {
     finish(false, {});
 }
 
-void LoopbackListener::onNewConnection() {
-    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+void LoopbackListener::onNewConnection(QTcpServer* server) {
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     }
@@ -118,6 +132,7 @@ void LoopbackListener::finish(bool received, const QMap<QString, QString>& param
     timeout_.stop();
     // Stop accepting; a socket still answering keeps its own life until it disconnects.
     server_->close();
+    server6_->close();
     emit finished(received, parameters);
 }
 

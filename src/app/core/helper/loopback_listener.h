@@ -10,8 +10,8 @@ class QTcpSocket;
 
 namespace tandrel {
 
-// The loopback HTTP listener that waits for the browser's OAuth redirect. It binds the loopback
-// address only, on a port the system picks, and accepts exactly one request: GET on the
+// The loopback HTTP listener that waits for the browser's OAuth redirect. It binds both loopback
+// addresses (IPv4 and, where the system has it, IPv6) on one port the system picks, and accepts exactly one request: GET on the
 // expected path whose `state` matches. Anything else gets a plain 400 and the wait goes on.
 // It ends once: with the redirect's query parameters, or without them when closed or timed out.
 class LoopbackListener : public QObject {
@@ -34,7 +34,7 @@ class LoopbackListener : public QObject {
     void finished(bool received, const QMap<QString, QString>& parameters);
 
   private:
-    void onNewConnection();
+    void onNewConnection(QTcpServer* server);
     void onReadyRead(QTcpSocket* socket);
     void finish(bool received, const QMap<QString, QString>& parameters);
     static void answer(QTcpSocket* socket, int status, const QByteArray& reason,
@@ -42,7 +42,10 @@ class LoopbackListener : public QObject {
 
     QString path_;
     QString expectedState_;
+    static constexpr int kBindAttempts = 8;
+
     QTcpServer* server_;
+    QTcpServer* server6_;
     QTimer timeout_;
     bool finished_ = false;
 };

@@ -15,7 +15,7 @@ namespace tandrel {
 
 namespace {
 
-QToolButton* iconButton(const QString& name, const QString& icon, const QString& route) {
+QToolButton* iconButton(const QString& name, const QString& icon, std::function<void()> onClick) {
     auto* button = new QToolButton;
     button->setAccessibleName(name);
     button->setToolTip(name);
@@ -27,8 +27,7 @@ QToolButton* iconButton(const QString& name, const QString& icon, const QString&
     button->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: 17px; }"
                        "QToolButton:hover { background: rgba(255,255,255,40); }"));
-    QObject::connect(button, &QToolButton::clicked, button,
-                     [route] { Router::instance().toNamed(route); });
+    QObject::connect(button, &QToolButton::clicked, button, std::move(onClick));
     return button;
 }
 
@@ -40,10 +39,10 @@ HeaderMain::HeaderMain(const Organization& organization, QWidget* parent) : QWid
     row->setContentsMargins(16, 0, 12, 0);
     row->setSpacing(4);
     row->addWidget(new ProfileMain, 1);
-    row->addWidget(iconButton(QStringLiteral("Notifications"),
-                              QStringLiteral(":/images/ic_notif.png"), QStringLiteral("/notif")));
+    row->addWidget(iconButton(QStringLiteral("Notifications"), QStringLiteral(":/images/ic_notif.png"),
+                              [] { Router::instance().toNamed(QStringLiteral("/notif")); }));
     row->addWidget(iconButton(QStringLiteral("Settings"), QStringLiteral(":/images/ic_setting.png"),
-                              QStringLiteral("/setting")));
+                              [] { Router::instance().toNamed(QStringLiteral("/setting")); }));
     row->addSpacing(8);
     auto* picture =
         new Avatar(organization.avatar.value_or(QString()), QString(), QString(), SIZE::SMALL);

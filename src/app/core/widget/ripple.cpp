@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "app/core/widget/ripple_accessible.h"
+
 namespace tandrel {
 
 Ripple::Ripple(QWidget* child, std::function<void()> onTap, QWidget* parent)
@@ -16,10 +18,17 @@ Ripple::Ripple(QWidget* child, std::function<void()> onTap, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
+    RippleAccessible::install();
+}
+
+void Ripple::tap() {
+    if (onTap_) {
+        onTap_();
+    }
 }
 
 void Ripple::paintEvent(QPaintEvent*) {
-    if (!hovered_ && !pressed_) {
+    if (!hovered_ && !pressed_ && !hasFocus()) {
         return;
     }
     QPainter painter(this);
@@ -40,8 +49,8 @@ void Ripple::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasPressed = pressed_;
     pressed_ = false;
     update();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
-        onTap_();
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        tap();
     }
 }
 
@@ -56,11 +65,22 @@ void Ripple::leaveEvent(QEvent*) {
 }
 
 void Ripple::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Space) && onTap_) {
-        onTap_();
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()) {
+        tap();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Ripple::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void Ripple::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 }  // namespace tandrel

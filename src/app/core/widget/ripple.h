@@ -5,11 +5,14 @@
 
 namespace tandrel {
 
-// Makes its child tappable: a soft highlight (radius 8) on hover and press, and the tap action.
+// Makes its child tappable: a soft highlight (radius 8) on hover, press and keyboard focus,
+// and the tap action, run by a click, Enter, Space or the accessible press action.
 class Ripple : public QWidget {
     Q_OBJECT
 public:
     Ripple(QWidget* child, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    void tap();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -18,6 +21,8 @@ protected:
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
     std::function<void()> onTap_;

@@ -130,9 +130,10 @@ QCoro::Task<ReadNotifAcknowledgeResponse> NotifRemoteDataSourceImpl::readNotifAc
 
 QCoro::Task<ReadNotifProjectResponse> NotifRemoteDataSourceImpl::readNotifProject(
     ReadNotifProjectParams params) {
-    HttpResponse response = co_await callApiWithErrorParser(DioProvider::dioWithHeaderToken().post(
+    // Nothing is read from the answer: its shape must not turn a done mark into a failure.
+    co_await callApiWithErrorParser(DioProvider::dioWithHeaderToken().post(
         DioProvider::baseUrl() + QStringLiteral("v1/notifications/read"), params.toJson()));
-    co_return ReadNotifProjectResponse::fromJson(response.data());
+    co_return ReadNotifProjectResponse{};
 }
 
 }  // namespace tandrel

@@ -26,6 +26,11 @@ bool UploadTabController::isInFlight(int position) const {
            files_[position].uid == currentUid_;
 }
 
+bool UploadTabController::hasFailed(int position) const {
+    return failedUid_ != 0 && position >= 0 && position < int(files_.size()) &&
+           files_[position].uid == failedUid_;
+}
+
 QStringList UploadTabController::filenames() const {
     QStringList names;
     for (const auto& record : files_) {
@@ -63,28 +68,57 @@ void UploadTabController::loadStorage(const QString& key) {
     if (!stored) {
         return;
     }
-    // A list that cannot be read loads nothing and stays in the box as it is.
+    // Every readable record loads; whatever cannot be read moves aside untouched, so that
+    // saving the list never overwrites it.
     std::vector<FileUpload> loaded;
-    try {
-        if (!stored->is_string()) {
-            throw std::invalid_argument("the stored list is not a text");
-        }
-        const Json array = Json::parse(stored->get<std::string>());
-        if (!array.is_array()) {
-            throw std::invalid_argument("the stored list is not an array");
-        }
+    Json unreadable = Json::array();
+    Json array;
+    if (stored->is_string()) {
+        array = Json::parse(stored->get<std::string>(), nullptr, false);
+    }
+    if (!array.is_array()) {
+        logger_->error(QStringLiteral("The upload list %1 could not be read").arg(key));
+        unreadable.push_back(*stored);
+    } else {
         for (const auto& item : array) {
-            loaded.push_back(FileUpload::fromJson(item));
+            try {
+                loaded.push_back(FileUpload::fromJson(item));
+            } catch (const std::exception& error) {
+                logger_->error(QStringLiteral("A record of the upload list %1 could not be read: %2")
+                                   .arg(key, QString::fromUtf8(error.what())));
+                unreadable.push_back(item);
+            }
         }
-    } catch (const std::exception& error) {
-        logger_->error(QStringLiteral("The upload list %1 could not be read: %2")
-                           .arg(key, QString::fromUtf8(error.what())));
-        return;
     }
     files_ = std::move(loaded);
-    isUploaded_ = std::none_of(files_.begin(), files_.end(),
+    const bool nothingRead = files_.empty() && !unreadable.empty();
+    if (!unreadable.empty()) {
+        keepAside(key, std::move(unreadable));
+        if (files_.empty()) {
+            StorageBox::open().remove(key);
+        } else {
+            saveToStorage(key);
+        }
+    }
+    isUploaded_ = !nothingRead && std::none_of(files_.begin(), files_.end(),
                                [](const FileUpload& record) { return record.isLocal; });
     emit changed();
+}
+
+QString UploadTabController::unreadableKey(const QString& key) {
+    return key + QStringLiteral(".unreadable");
+}
+
+void UploadTabController::keepAside(const QString& key, Json items) {
+    StorageBox& box = StorageBox::open();
+    Json kept = box.read(unreadableKey(key)).value_or(Json::array());
+    if (!kept.is_array()) {
+        kept = Json::array({kept});
+    }
+    for (auto& item : items) {
+        kept.push_back(std::move(item));
+    }
+    box.write(unreadableKey(key), std::move(kept));
 }
 
 void UploadTabController::remove(int position) {
@@ -117,6 +151,7 @@ void UploadTabController::upload() {
         return;
     }
     isUploading_ = true;
+    failedUid_ = 0;
     for (auto& record : files_) {
         if (record.uploadStatus != FileUpload::kUploaded) {
             record.uploadStatus = FileUpload::kUploading;
@@ -195,7 +230,7 @@ QCoro::Task<UploadTabController::Step> UploadTabController::presign(int position
         co_return Step::stopped;
     }
     if (!response) {
-        stopRun(filename);
+        stopRun(currentUid_, filename);
         co_return Step::stopped;
     }
     co_return co_await _handlePresignResponseSuccess(std::move(*response));
@@ -213,7 +248,7 @@ QCoro::Task<UploadTabController::Step> UploadTabController::_handlePresignRespon
     auto params = UploadParams::fromPresign(record.files, response);
     if (!params) {
         logger_->error(QStringLiteral("The presign answer lacks a form field or the url"));
-        stopRun(record.filenames);
+        stopRun(record.uid, record.filenames);
         co_return Step::stopped;
     }
     record.keys = params->key.section(QLatin1Char('/'), -1);
@@ -248,7 +283,7 @@ QCoro::Task<UploadTabController::Step> UploadTabController::fileUploadMultipart(
         co_return Step::stopped;
     }
     if (status != 204) {
-        stopRun(filename);
+        stopRun(uid, filename);
         co_return Step::stopped;
     }
     currentUid_ = 0;
@@ -273,7 +308,13 @@ void UploadTabController::endRun() {
     emit changed();
 }
 
-void UploadTabController::stopRun(const QString& filename) {
+void UploadTabController::stopRun(quint64 uid, const QString& filename) {
+    // Bytes that storage refused count for nothing: the row must not read as finished. The
+    // saved list keeps its last state.
+    failedUid_ = uid;
+    if (const int position = positionOf(uid); position >= 0) {
+        files_[position].countUpload = 0.0;
+    }
     // The member must be able to try again, so the upload button comes back.
     walking_ = false;
     rescan_ = false;

@@ -32,6 +32,9 @@ class UploadTabController : public BaseController {
     bool isUploaded() const { return isUploaded_; }
     // Whether the record at the position is the one the run is posting right now.
     bool isInFlight(int position) const;
+    // Whether the record at the position is the one whose upload failed in the last run; it
+    // stays so until a new run starts.
+    bool hasFailed(int position) const;
     // What the share panel sends, in list order.
     QStringList filenames() const;
     QStringList keys() const;
@@ -41,6 +44,8 @@ class UploadTabController : public BaseController {
     void setFile(const QString& path, const QString& displayName, const QString& tempId);
     void saveToStorage(const QString& key);
     void loadStorage(const QString& key);
+    // Where the parts of a stored list that could not be read are kept (a JSON array).
+    static QString unreadableKey(const QString& key);
     void remove(int position);
     void clearFile();
     void upload();
@@ -57,12 +62,14 @@ class UploadTabController : public BaseController {
   private:
     enum class Step { advanced, ended, stopped };
 
+    void keepAside(const QString& key, Json items);
+
     QCoro::Task<void> walk();
     QCoro::Task<Step> presign(int position);
     QCoro::Task<Step> _handlePresignResponseSuccess(PresignResponse response);
     QCoro::Task<Step> fileUploadMultipart(UploadParams params);
     void endRun();
-    void stopRun(const QString& filename);
+    void stopRun(quint64 uid, const QString& filename);
 
     QString listKey_;
     QString recordType_;
@@ -75,6 +82,7 @@ class UploadTabController : public BaseController {
     bool walking_ = false;
     bool rescan_ = false;
     quint64 currentUid_ = 0;
+    quint64 failedUid_ = 0;
 };
 
 }  // namespace tandrel

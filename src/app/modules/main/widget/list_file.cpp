@@ -142,9 +142,9 @@ QWidget* ListFile::makeRow(int position) {
     name->setStyleSheet(QStringLiteral("color: #1F2937; font-size: 13px;"));
     line->addWidget(name, 1);
 
-    // A record whose run stopped can be removed too; only the one being posted cannot.
+    // Rows of a running upload stay put; once the run stopped its rows can be removed too.
     const bool deletable =
-        record.uploadStatus != FileUpload::kUploading || !controller_->isInFlight(position);
+        record.uploadStatus != FileUpload::kUploading || !controller_->isUploading();
     if (deletable) {
         auto* remove = new QToolButton(row);
         remove->setAccessibleName(QStringLiteral("Delete ") + record.filenames);
@@ -170,7 +170,13 @@ QWidget* ListFile::makeRow(int position) {
     column->addLayout(line);
 
     UploadProgressBar* bar = nullptr;
-    if (record.uploadStatus == FileUpload::kUploading) {
+    if (controller_->hasFailed(position)) {
+        auto* failed = new QLabel(QStringLiteral("Upload failed"), row);
+        failed->setObjectName(QStringLiteral("uploadFailed"));
+        failed->setAccessibleName(QStringLiteral("Upload failed"));
+        failed->setStyleSheet(QStringLiteral("color: #DC2626; font-size: 12px;"));
+        column->addWidget(failed);
+    } else if (record.uploadStatus == FileUpload::kUploading) {
         bar = new UploadProgressBar(row);
         bar->setCountUpload(record.countUpload);
         column->addWidget(bar);

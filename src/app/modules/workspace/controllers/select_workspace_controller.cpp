@@ -81,12 +81,12 @@ void SelectWorkspaceController::select(const Organizations& organization) {
 
 void SelectWorkspaceController::_handleSelectResponseSuccess(
     const SelectWorkspaceResponse& response) {
-    // Computed first: replacing the stack closes this controller.
-    StorageBox& box = box_;
-    Json workspace = response.organization ? response.organization->toJson() : Json(nullptr);
+    // Stored before the main screen is built: its header shows the stored workspace. The
+    // stack change comes last, as it closes this controller.
+    box_.write(QStringLiteral("workspace"),
+               response.organization ? response.organization->toJson() : Json(nullptr));
+    SessionReset::storeInitialPage(box_, toString(INITIALPAGE::AUTHORIZED));
     Router::instance().offAllNamed(QStringLiteral("/main"));
-    SessionReset::storeInitialPage(box, toString(INITIALPAGE::AUTHORIZED));
-    box.write(QStringLiteral("workspace"), std::move(workspace));
 }
 
 void SelectWorkspaceController::logout() {
