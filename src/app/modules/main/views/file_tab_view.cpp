@@ -21,14 +21,18 @@ FileTabView::FileTabView(TABS tab, const QString& iconPath, const QString& title
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
     auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-    column->addWidget(new TabTitle(iconPath, title, content));
+    column_ = new QVBoxLayout(content);
+    column_->setContentsMargins(16, 16, 16, 16);
+    column_->setSpacing(12);
+    column_->addWidget(new TabTitle(iconPath, title, content));
     filesSection_ = new TabFilesSection(tab, content);
-    column->addWidget(filesSection_);
-    column->addStretch();
+    column_->addWidget(filesSection_);
+    column_->addStretch();
     scroll->setWidget(content);
+}
+
+void FileTabView::setActionArea(QWidget* area) {
+    column_->insertWidget(column_->indexOf(filesSection_), area);
 }
 
 }  // namespace tandrel

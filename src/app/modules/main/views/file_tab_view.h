@@ -4,12 +4,13 @@
 
 #include "app/modules/main/widget/tabs.h"
 
+class QVBoxLayout;
+
 namespace tandrel {
 
 class TabFilesSection;
 
-// A file tab showing its title and its files: the body of the Screenshoot and Record Videos
-// tabs until their own action areas sit above the files.
+// A file tab: its title, the tab's own action area, then its files.
 class FileTabView : public QWidget {
     Q_OBJECT
   public:
@@ -17,7 +18,12 @@ class FileTabView : public QWidget {
 
     TabFilesSection* filesSection() const { return filesSection_; }
 
+  protected:
+    // Puts the tab's own controls between its title and its files.
+    void setActionArea(QWidget* area);
+
   private:
+    QVBoxLayout* column_;
     TabFilesSection* filesSection_;
 };
 
