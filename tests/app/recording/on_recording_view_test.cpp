@@ -19,6 +19,7 @@
 #include "platform/canvas/canvas_view.h"
 #include "platform/canvas/drawing_canvas.h"
 #include "platform/canvas/ink_layer.h"
+#include "platform/canvas/text_drawable.h"
 #include "platform/router.h"
 #include "platform/window/window_manager.h"
 #include "recording_window.h"

@@ -47,9 +47,10 @@ void RecorderController::setIsRecording(bool recording) {
     stopTicking();
     if (recording) {
         WindowManager& window = WindowManager::instance();
-        window.setFullScreen(true);
         window.setFixedSize(AppConstanst::size);
         window.alignTopLeft();
+        // After the size: sizing a window ends its full-screen state.
+        window.setFullScreen(true);
         tick_ = new QTimer(this);
         tick_->setInterval(1000);
         connect(tick_, &QTimer::timeout, this, [this] {

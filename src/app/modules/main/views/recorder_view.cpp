@@ -170,7 +170,9 @@ QRect RecorderView::previewFrame(const QSize& video, const QRect& screen) {
         video.width() <= box.width() && video.height() <= box.height()
             ? video
             : video.scaled(box, Qt::KeepAspectRatio);
-    return QRect(screen.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted);
+    return QRect(QPoint(screen.x() + (screen.width() - fitted.width()) / 2,
+                        screen.y() + (screen.height() - fitted.height()) / 2),
+                 fitted);
 }
 
 // --- window list -------------------------------------------------------------------------------
