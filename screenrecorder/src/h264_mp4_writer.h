@@ -25,13 +25,15 @@ class H264Mp4Writer {
     // Drains the encoder and completes the file; throws RecorderError.
     void finish();
 
+    // Lets go of the encoder and the file without completing it.
+    void close();
+
     int framesWritten() const { return framesWritten_; }
 
   private:
     void openEncoder(int width, int height, int framesPerSecond);
     void openFile(const QString& path, int framesPerSecond);
     void drain();
-    void close();
 
     av::CodecContextPtr encoder_;
     AVFormatContext* muxer_ = nullptr;

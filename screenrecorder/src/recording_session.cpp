@@ -89,16 +89,29 @@ void RecordingSession::run() {
     }
 }
 
-void RecordingSession::finish() {
-    if (finished_) {
-        return;
-    }
+void RecordingSession::stopThread() {
     finished_ = true;
     stopRequested_ = true;
     if (thread_.joinable()) {
         thread_.join();
     }
     source_.reset();
+}
+
+void RecordingSession::discard() {
+    if (finished_) {
+        return;
+    }
+    stopThread();
+    writer_.close();
+    file_.discard();
+}
+
+void RecordingSession::finish() {
+    if (finished_) {
+        return;
+    }
+    stopThread();
     if (failure_) {
         file_.discard();
         throw *failure_;

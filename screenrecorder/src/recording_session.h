@@ -30,6 +30,9 @@ class RecordingSession {
     // Stops the thread, completes the file and moves it onto its path. Blocking; throws
     // RecorderError, and then no file is at the path. Only the first call does anything.
     void finish();
+    // Stops the thread and throws away what was recorded: nothing is left at the path nor
+    // beside it. Blocking. Does nothing after finish().
+    void discard();
 
     QString path() const { return file_.finalPath(); }
     int framesWritten() const { return writer_.framesWritten(); }
@@ -43,6 +46,7 @@ class RecordingSession {
     // Records one grabbed picture; false when the source is gone.
     bool recordNext();
     void run();
+    void stopThread();
 
     int framesPerSecond_;
     PartialFile file_;

@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorofuture.h>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -99,6 +100,12 @@ MethodResult finishSession(const std::shared_ptr<RecordingSession>& session) {
     }
 }
 
+// A recording nobody can stop any more: it is thrown away on the pool, so the caller's thread
+// neither waits for its file nor finds one left behind.
+void discardSession(const std::shared_ptr<RecordingSession>& session) {
+    session->discard();
+}
+
 }  // namespace
 
 ScreenRecorderChannel::ScreenRecorderChannel(QObject* parent)
@@ -168,7 +175,10 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap argu
     QFuture<StartOutcome> started = QtConcurrent::run(&startSession, request);
     StartOutcome outcome = co_await started;
     if (!self) {
-        // Nobody can stop this recording any more; dropping it completes its file.
+        if (outcome.session) {
+            QThreadPool::globalInstance()->start(
+                [session = std::move(outcome.session)] { discardSession(session); });
+        }
         co_return closedChannel();
     }
     session_ = std::move(outcome.session);

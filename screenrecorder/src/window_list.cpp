@@ -30,9 +30,27 @@ struct Connection {
     int screen = 0;
 };
 
-struct Ewmh {
-    ~Ewmh() { xcb_ewmh_connection_wipe(&atoms); }
+// The _NET atoms of one connection. A failed initialisation has already wiped them itself,
+// so only a successful one is wiped here.
+class Ewmh {
+  public:
+    explicit Ewmh(xcb_connection_t* connection)
+        : ready_(xcb_ewmh_init_atoms_replies(&atoms, xcb_ewmh_init_atoms(connection, &atoms),
+                                             nullptr) != 0) {}
+    ~Ewmh() {
+        if (ready_) {
+            xcb_ewmh_connection_wipe(&atoms);
+        }
+    }
+    Ewmh(const Ewmh&) = delete;
+    Ewmh& operator=(const Ewmh&) = delete;
+
+    bool ready() const { return ready_; }
+
     xcb_ewmh_connection_t atoms{};
+
+  private:
+    bool ready_;
 };
 
 // The cookies of every property asked about one window, sent before any reply is read.
@@ -130,8 +148,8 @@ QList<RecordableWindow> WindowList::query(const QString& display) {
         throw RecorderError(recorder_error::kDisplayUnavailable,
                             QString("cannot open display %1").arg(QString::fromLocal8Bit(name)));
     }
-    Ewmh ewmh;
-    if (!xcb_ewmh_init_atoms_replies(&ewmh.atoms, xcb_ewmh_init_atoms(c, &ewmh.atoms), nullptr)) {
+    Ewmh ewmh(c);
+    if (!ewmh.ready()) {
         throw RecorderError(recorder_error::kDisplayUnavailable, "cannot read the window list");
     }
     xcb_ewmh_get_windows_reply_t clients{};

@@ -6,10 +6,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <memory>
 
+#include "file_size_limit.h"
 #include "foreign_window.h"
 #include "moving_window.h"
 #include "platform/media/media_probe.h"
@@ -80,6 +82,8 @@ class ScreenRecorderChannelTest : public QObject {
     void rejectsAStartWhileRecording();
     void takesAStopSentDuringTheStart();
     void completesTheFileWhenDestroyed();
+    void leavesNoFileWhenClosedDuringTheStart();
+    void reportsAFullDisk();
 
   private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -348,6 +352,32 @@ void ScreenRecorderChannelTest::completesTheFileWhenDestroyed() {
     const MediaInfo info = MediaProbe::probe(path("left.mp4"));
     QCOMPARE(info.status, MediaInfo::Status::Ok);
     QVERIFY(info.frameCount >= 5);
+}
+
+void ScreenRecorderChannelTest::leavesNoFileWhenClosedDuringTheStart() {
+    auto channel = std::make_unique<ScreenRecorderChannel>();
+    auto start = channel->invokeMethod("startRecordEntireScreen", {{"path", path("orphan.mp4")}});
+    QVERIFY(!start.isReady());
+    channel.reset();
+    const MethodResult result = QCoro::waitFor(start);
+    QCOMPARE(result.error().code, QString(codes::kChannelClosed));
+    // The recording that opened meanwhile is thrown away on a worker.
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(filesIn(dir_->path()), QStringList{});
+}
+
+void ScreenRecorderChannelTest::reportsAFullDisk() {
+    tandrel::test::FileSizeLimit fullDisk(4 * 1024);
+    QVERIFY(fullDisk.isActive());
+    ScreenRecorderChannel channel;
+    QVERIFY(call(channel, "startRecordEntireScreen", {{"path", path("full.mp4")}}).isSuccess());
+    QTest::qWait(2000);
+    const MethodResult stopped = call(channel, "stopRecordEntireScreen");
+    QVERIFY(stopped.isError());
+    QCOMPARE(stopped.error().code, QString(codes::kPathNotWritable));
+    QVERIFY(!channel.isRecording());
+    // Neither a truncated recording nor its partial file is left.
+    QCOMPARE(filesIn(dir_->path()), QStringList{});
 }
 
 QTEST_MAIN(ScreenRecorderChannelTest)

@@ -14,6 +14,7 @@
 
 #include "client_list.h"
 #include "foreign_window.h"
+#include "hangup_display.h"
 #include "screenrecorder/recorder_error_codes.h"
 #include "screenrecorder/screen_recorder_channel.h"
 
@@ -33,6 +34,7 @@ class WindowListTest : public QObject {
     void writesTheWireShape();
     void isEmptyWithoutWindowManager();
     void reportsAMissingDisplay();
+    void reportsADisplayThatHangsUp();
 
   private:
     QJsonArray listedWindows();
@@ -183,6 +185,16 @@ void WindowListTest::isEmptyWithoutWindowManager() {
 
 void WindowListTest::reportsAMissingDisplay() {
     ScreenRecorderChannel channel(":4711", nullptr);
+    const MethodResult result = QCoro::waitFor(channel.invokeMethod("getWindowList"));
+    QVERIFY(result.isError());
+    QCOMPARE(result.error().code, QString(tandrel::recorder_error::kDisplayUnavailable));
+}
+
+void WindowListTest::reportsADisplayThatHangsUp() {
+    // The connection opens, then the server leaves while the atoms are being interned.
+    tandrel::test::HangupDisplay display;
+    QVERIFY(display.isListening());
+    ScreenRecorderChannel channel(display.name(), nullptr);
     const MethodResult result = QCoro::waitFor(channel.invokeMethod("getWindowList"));
     QVERIFY(result.isError());
     QCOMPARE(result.error().code, QString(tandrel::recorder_error::kDisplayUnavailable));

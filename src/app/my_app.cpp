@@ -24,6 +24,7 @@
 #include "platform/router.h"
 #include "platform/router_host.h"
 #include "platform/storage_box.h"
+#include "platform/window/window_manager.h"
 
 namespace tandrel {
 
@@ -34,6 +35,7 @@ MyApp::MyApp() : window_(new QWidget), connectivity_(new ConnectivityNotifier(th
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new RouterHost(window_));
     new NoticeOverlay(window_);
+    WindowManager::instance().attach(window_);
 }
 
 MyApp::~MyApp() {

@@ -15,6 +15,8 @@
 #include "app/modules/main/views/setting_view.h"
 #include "app/modules/notif/bindings/notif_binding.h"
 #include "app/modules/notif/views/notif_view.h"
+#include "app/modules/on_recording/bindings/on_recording_binding.h"
+#include "app/modules/on_recording/views/on_recording_view.h"
 #include "app/modules/profile/bindings/profile_binding.h"
 #include "app/modules/profile/views/profile_view.h"
 #include "app/modules/workspace/bindings/workspace_binding.h"
@@ -65,6 +67,7 @@ std::vector<RouteDefinition> AppPages::routes() {
         {"/notif", page<NotifView>(), binding<NotifBinding>()},
         {"/main-tab", page<MainTabView>(), binding<NotifBinding>()},
         {"/profile", page<ProfileView>(), binding<ProfileBinding>()},
+        {"/on-recording", page<OnRecordingView>(), binding<OnRecordingBinding>()},
         {"/setting", page<SettingView>(), binding<SettingBinding>()},
         {"/edit-image", imageEditPage(), {}},
     };

@@ -1,6 +1,7 @@
 #include "app/modules/main/bindings/main_binding.h"
 
 #include "app/bindings/data_layer.h"
+#include "app/bindings/recorder_channel_binding.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app/modules/main/controllers/main_controller.h"
@@ -21,6 +22,7 @@ void MainBinding::dependencies() {
     registerController<FileController>(true);
     registerController<CaptureController>(true);
     registerController<RecorderController>(true);
+    RecorderChannelBinding::dependencies();
     // SHARE SLOT: ChannelController and CreateTaskController follow here.
 }
 

@@ -88,7 +88,8 @@ CanvasSettings ImageEditView::canvasSettings() {
 ImageEditView::ImageEditView(QString imagePath, QWidget* parent)
     : QWidget(parent),
       imagePath_(std::move(imagePath)),
-      canvas_(new DrawingCanvas(canvasSettings(), this)) {
+      canvas_(new DrawingCanvas(canvasSettings(), this)),
+      tools_(canvas_) {
     build();
     // From the event loop, so that whoever made the editor hears how loading went.
     QTimer::singleShot(0, this, [this] { initBackground(); });
@@ -98,6 +99,7 @@ ImageEditView::ImageEditView(QString path, TransparentLayer, QWidget* parent)
     : QWidget(parent),
       imagePath_(std::move(path)),
       canvas_(new DrawingCanvas(canvasSettings(), this)),
+      tools_(canvas_),
       layer_(true) {
     build();
     canvas_->setBackgroundColor(Qt::transparent);
@@ -221,54 +223,43 @@ void ImageEditView::setShapeFactoryPaint(const ShapePaint& paint) {
 }
 
 void ImageEditView::removeSelectedDrawable() {
-    canvas_->removeSelectedDrawable();
+    tools_.removeSelectedDrawable();
 }
 
 void ImageEditView::setTextColor(const QColor& color) {
-    TextStyle style = canvas_->textStyle();
-    style.color = color;
-    canvas_->setTextStyle(style);
+    tools_.setTextColor(color);
 }
 
 void ImageEditView::setTextFontSize(double size) {
-    TextStyle style = canvas_->textStyle();
-    style.fontSize = size;
-    canvas_->setTextStyle(style);
+    tools_.setTextFontSize(size);
 }
 
 void ImageEditView::setFreeStyleColor(const QColor& color) {
-    canvas_->setFreeStyleColor(color);
+    tools_.setFreeStyleColor(color);
 }
 
 void ImageEditView::setFreeStyleStrokeWidth(double width) {
-    canvas_->setFreeStyleStrokeWidth(width);
+    tools_.setFreeStyleStrokeWidth(width);
 }
 
 void ImageEditView::addText() {
-    if (canvas_->freeStyleMode() != FreeStyleMode::None) {
-        canvas_->setFreeStyleMode(FreeStyleMode::None);
-    }
-    canvas_->addText();
+    tools_.addText();
 }
 
 void ImageEditView::toggleFreeStyleErase() {
-    canvas_->setFreeStyleMode(canvas_->freeStyleMode() == FreeStyleMode::Erase
-                                  ? FreeStyleMode::None
-                                  : FreeStyleMode::Erase);
+    tools_.toggleFreeStyleErase();
 }
 
 void ImageEditView::toggleFreeStyleDraw() {
-    canvas_->setFreeStyleMode(canvas_->freeStyleMode() == FreeStyleMode::Draw
-                                  ? FreeStyleMode::None
-                                  : FreeStyleMode::Draw);
+    tools_.toggleFreeStyleDraw();
 }
 
 void ImageEditView::undo() {
-    canvas_->undo();
+    tools_.undo();
 }
 
 void ImageEditView::redo() {
-    canvas_->redo();
+    tools_.redo();
 }
 
 void ImageEditView::onCheck() {
@@ -285,25 +276,12 @@ std::vector<EditSettingsPanel::Row> ImageEditView::panelRows() {
     using Row = EditSettingsPanel::Row;
     const QString width = QStringLiteral("Stroke Width");
     const QString color = QStringLiteral("Color");
-    std::vector<Row> rows;
-    const FreeStyleMode mode = canvas_->freeStyleMode();
-    if (mode != FreeStyleMode::None) {
-        rows.push_back(Row::slider("freeStyleWidth", width, 2, 25, canvas_->freeStyleStrokeWidth(),
-                                   [this](double value) { setFreeStyleStrokeWidth(value); }));
-    }
-    if (mode == FreeStyleMode::Draw) {
-        rows.push_back(
-            Row::hue("freeStyleColor", color, canvas_->freeStyleColor(),
-                     [this](double hue) { setFreeStyleColor(HueSlider::colorAt(hue)); }));
-    }
+    std::vector<Row> rows = tools_.freeStyleRows();
     if (canvas_->hasTextFocus()) {
-        const TextStyle style = canvas_->textStyle();
-        const double size = style.fontSize > 0 ? style.fontSize : 14.0;
-        const QColor textColor = style.color.isValid() ? style.color : QColor::fromRgba(0xFFFF0000);
+        const double size = canvas_->textStyle().fontSize > 0 ? canvas_->textStyle().fontSize : 14.0;
         rows.push_back(Row::slider("fontSize", QStringLiteral("Font Size"), 8, 96, size,
                                    [this](double value) { setTextFontSize(value); }));
-        rows.push_back(Row::hue("textColor", color, textColor,
-                                [this](double hue) { setTextColor(HueSlider::colorAt(hue)); }));
+        rows.push_back(tools_.textColorRow());
     }
     if (canvas_->shapeType() != ShapeType::None) {
         const ShapePaint paint = canvas_->shapePaint();

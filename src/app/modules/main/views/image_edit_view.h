@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/modules/main/widget/image_edit/canvas_tools.h"
 #include "app/modules/main/widget/image_edit/edit_settings_panel.h"
 #include "platform/canvas/canvas_settings.h"
 
@@ -85,6 +86,7 @@ class ImageEditView : public QWidget {
 
     QString imagePath_;
     DrawingCanvas* canvas_;
+    CanvasTools tools_;
     QImage backgroundImage_;
     bool layer_ = false;
     bool busy_ = false;

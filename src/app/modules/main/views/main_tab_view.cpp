@@ -10,6 +10,7 @@
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/capture_view.h"
 #include "app/modules/main/views/file_tab_view.h"
+#include "app/modules/main/views/recorder_view.h"
 #include "app/modules/main/views/upload_view.h"
 #include "app/modules/main/widget/file_tab_strip.h"
 #include "app/modules/notif/controllers/notif_controller.h"
@@ -32,8 +33,7 @@ MainTabView::MainTabView(QWidget* parent)
     bodies_ = new QStackedWidget(body);
     bodies_->addWidget(new UploadView(bodies_));
     bodies_->addWidget(new CaptureView(bodies_));
-    bodies_->addWidget(new FileTabView(TABS::RECORD, QStringLiteral(":/images/ic_record.png"),
-                                       QStringLiteral("Record Videos"), bodies_));
+    bodies_->addWidget(new RecorderView(bodies_));
     column->addWidget(bodies_, 1);
     setBody(body);
 

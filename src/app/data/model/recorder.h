@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace tandrel {
+
+// The kinds of recording.
+enum class RECORDER { FULLSCREEN, WINDOW };
+
+// The display text of a record type ("FULL SCREEN", "WINDOW (Beta)").
+QString RECORDER_EXTENSION(RECORDER type);
+// The types this platform offers, in picker order.
+QList<RECORDER> offeredRecorders();
+
+}  // namespace tandrel

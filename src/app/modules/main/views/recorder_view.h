@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QRect>
+#include <memory>
+
+#include "app/modules/main/views/file_tab_view.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace tandrel {
+
+class MethodChannel;
+struct MethodError;
+class ModalRecordType;
+class ModalSelectWindow;
+class RecorderController;
+
+// The "Record Videos" tab: the record type and window pickers, the record button and the time
+// recorded above the tab's files. Starting shrinks the main window to the countdown and opens the
+// on-recording overlay; the overlay's stop ends the recording, restores the window and, once
+// the file is there, opens it in a recording preview window.
+class RecorderView : public FileTabView {
+    Q_OBJECT
+  public:
+    static constexpr int kStartDelayMs = 3000;
+    static constexpr int kFileWaitMs = 3000;
+    static constexpr int kCountdownWindowSide = 150;
+
+    explicit RecorderView(QWidget* parent = nullptr);
+    ~RecorderView() override;
+
+    QCoro::Task<> getWindowList();
+    QCoro::Task<> startScreenRecord();
+    QCoro::Task<> stopScreenRecord();
+
+    // The preview window's frame for a video of `video` pixels on `screen`: the video's own
+    // proportions, fitted inside 80 % of the screen (never enlarged), centred.
+    static QRect previewFrame(const QSize& video, const QRect& screen);
+
+    ModalRecordType* typePicker() const { return typePicker_; }
+    ModalSelectWindow* windowPicker() const { return windowPicker_; }
+    QToolButton* refreshButton() const { return refresh_; }
+    QPushButton* recordButton() const { return recordButton_; }
+    QLabel* timeLabel() const { return time_; }
+    QWidget* busyBox() const { return busyBox_; }
+    // Where the last recording's preview goes: its fitted frame on the screen.
+    QRect lastPreviewFrame() const { return previewFrame_; }
+
+  signals:
+    // A stop ended with its file looked for: found or not, the tab is ready again.
+    void recordingSettled();
+
+  private:
+    void onRecordButton();
+    void redraw();
+    void startNativeRecording();
+    QCoro::Task<> callStart();
+    void onOverlayClosed();
+    void endOverlay();
+    void restoreWindow();
+    QCoro::Task<> showRecording(QString path);
+    void showFailure(const MethodError& error);
+    bool isWindowType() const;
+
+    std::shared_ptr<RecorderController> controller_;
+    std::shared_ptr<MethodChannel> channel_;
+    ModalRecordType* typePicker_ = nullptr;
+    QWidget* windowRow_ = nullptr;
+    ModalSelectWindow* windowPicker_ = nullptr;
+    QToolButton* refresh_ = nullptr;
+    QPushButton* recordButton_ = nullptr;
+    QLabel* time_ = nullptr;
+    QWidget* busyBox_ = nullptr;
+    QPointer<QTimer> startTimer_;
+    QRect previewFrame_;
+    // From the press of the record button until the overlay has closed.
+    bool overlayOpen_ = false;
+};
+
+}  // namespace tandrel

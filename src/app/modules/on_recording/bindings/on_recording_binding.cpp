@@ -1,0 +1,12 @@
+#include "app/modules/on_recording/bindings/on_recording_binding.h"
+
+#include "app/bindings/data_layer.h"
+#include "app/modules/main/controllers/recorder_controller.h"
+
+namespace tandrel {
+
+void OnRecordingBinding::dependencies() {
+    registerController<RecorderController>(/*recreatable=*/true);
+}
+
+}  // namespace tandrel

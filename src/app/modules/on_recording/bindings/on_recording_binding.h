@@ -1,0 +1,10 @@
+#pragma once
+
+namespace tandrel {
+
+class OnRecordingBinding {
+  public:
+    static void dependencies();
+};
+
+}  // namespace tandrel

@@ -1,0 +1,348 @@
+// The "Record Videos" tab and whole recordings: the picker and button rules, the timers, the
+// window list from the recorder, start, countdown, a stroke on the overlay, stop, the file read
+// back with the media probe and the preview frame, and the notices of failed recordings.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/bindings/data_layer.h"
+#include "app/core/values/app_constanst.h"
+#include "app/modules/main/controllers/recorder_controller.h"
+#include "app/modules/main/views/recorder_view.h"
+#include "app/modules/main/widget/image_edit/edit_tool_button.h"
+#include "app/modules/main/widget/modal_record_type.h"
+#include "app/modules/main/widget/modal_select_window.h"
+#include "app/modules/notif/controllers/notif_controller.h"
+#include "app/modules/on_recording/views/on_recording_view.h"
+#include "app/routes/app_pages.h"
+#include "app_session.h"
+#include "client_list.h"
+#include "file_size_limit.h"
+#include "foreign_window.h"
+#include "platform/canvas/canvas_view.h"
+#include "platform/canvas/drawing_canvas.h"
+#include "platform/canvas/ink_layer.h"
+#include "platform/media/media_probe.h"
+#include "platform/router.h"
+#include "recording_window.h"
+
+using namespace tandrel;
+using tandrel::test::AppSession;
+using tandrel::test::ClientList;
+using tandrel::test::ForeignWindow;
+using tandrel::test::NoticeLog;
+using tandrel::test::RecordingWindow;
+
+namespace {
+
+const QString kClosedOrigin = QStringLiteral("http://127.0.0.1:9");
+
+// The main window signed in on "/main", its Record Videos tab at hand.
+class MainWindow {
+  public:
+    MainWindow() : session(kClosedOrigin) {
+        AppConstanst::size = QGuiApplication::primaryScreen()->availableSize();
+        Router::instance().reset();
+        Router::instance().setRoutes(AppPages::routes());
+        Router::instance().offAllNamed(QStringLiteral("/main"));
+        window.resize(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        tab = window.findChild<RecorderView*>();
+        recorder = findController<RecorderController>();
+        findController<NotifController>()->setTabSelected(2);
+        QTRY_VERIFY(tab && tab->isVisible());
+    }
+    ~MainWindow() { Router::instance().reset(); }
+
+    // Picks a type in the type picker with the keyboard, as a member may.
+    void chooseType(const QString& text) {
+        ModalRecordType* picker = tab->typePicker();
+        picker->setFocus();
+        for (int guard = 0; guard < 4 && recorder->getRecordType() != text; ++guard) {
+            QTest::keyClick(picker, Qt::Key_Down);
+        }
+    }
+
+    OnRecordingView* overlay() const {
+        return qobject_cast<OnRecordingView*>(Router::instance().currentPage());
+    }
+
+    void drawOnOverlay() {
+        OnRecordingView* view = overlay();
+        view->freeHandTool()->click();
+        QWidget* surface = view->canvasView()->viewport();
+        QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(100, 100));
+        for (int i = 1; i <= 10; ++i) {
+            QTest::mouseMove(surface, QPoint(100 + 30 * i, 100 + 10 * i));
+        }
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(400, 200));
+    }
+
+    // Presses the record button, waits for the countdown, records for `ms`, stops through the
+    // overlay and waits until the file was looked for. Answers the seconds recorded.
+    double record(int ms) {
+        tab->recordButton()->click();
+        if (Router::instance().currentRoute() != "/on-recording") {
+            return -1;
+        }
+        if (window.size() != QSize(RecorderView::kCountdownWindowSide,
+                                   RecorderView::kCountdownWindowSide)) {
+            return -2;
+        }
+        if (!QTest::qWaitFor([this] { return recorder->isRecording(); }, 6000)) {
+            return -3;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        drawOnOverlay();
+        QTest::qWait(ms);
+        QSignalSpy settled(tab, &RecorderView::recordingSettled);
+        overlay()->stopButton()->click();
+        const double seconds = clock.elapsed() / 1000.0;
+        if (!settled.wait(15000)) {
+            return -4;
+        }
+        return seconds;
+    }
+
+    AppSession session;
+    RecordingWindow window;
+    RecorderView* tab = nullptr;
+    std::shared_ptr<RecorderController> recorder;
+    NoticeLog notices;
+};
+
+QSize evenSize(const QSize& size) {
+    return QSize(size.width() & ~1, size.height() & ~1);
+}
+
+}  // namespace
+
+class RecordingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void formatsTheElapsedTime_data() {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << "00 : 00";
+        QTest::newRow("five") << 5 << "00 : 05";
+        QTest::newRow("last second of a minute") << 59 << "00 : 59";
+        QTest::newRow("one minute") << 60 << "01 : 00";
+        QTest::newRow("minutes and seconds") << 754 << "12 : 34";
+        QTest::newRow("an hour stays minutes") << 3600 << "60 : 00";
+        QTest::newRow("three digits") << 6005 << "100 : 05";
+    }
+    void formatsTheElapsedTime() {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(RecorderController::formatedTime(seconds), text);
+    }
+
+    void fitsThePreviewIntoTheScreen_data() {
+        QTest::addColumn<QSize>("video");
+        QTest::addColumn<QRect>("frame");
+        const QRect screen(0, 0, 1920, 1080);
+        QTest::newRow("whole screen") << QSize(1920, 1080) << QRect(192, 108, 1536, 864);
+        QTest::newRow("small window kept") << QSize(200, 120) << QRect(860, 480, 200, 120);
+        QTest::newRow("upright video") << QSize(1080, 1920) << QRect(717, 108, 486, 864);
+        QTest::newRow("no picture") << QSize(0, 0) << QRect();
+    }
+    void fitsThePreviewIntoTheScreen() {
+        QFETCH(QSize, video);
+        QFETCH(QRect, frame);
+        QCOMPARE(RecorderView::previewFrame(video, QRect(0, 0, 1920, 1080)), frame);
+    }
+
+    void offersTheRecordTypes() {
+        MainWindow main;
+        RecorderView* tab = main.tab;
+        QVERIFY(tab);
+        QCOMPARE(tab->typePicker()->offeredTexts(), QStringList({"FULL SCREEN", "WINDOW (Beta)"}));
+        QCOMPARE(tab->typePicker()->placeholderText(), QString("Select record type"));
+        QCOMPARE(tab->typePicker()->currentIndex(), -1);
+        QVERIFY(!tab->windowPicker()->isVisible());
+        QCOMPARE(tab->recordButton()->text(), QString("Start Recording "));
+        main.chooseType("FULL SCREEN");
+        QCOMPARE(main.recorder->getRecordType(), QString("FULL SCREEN"));
+        QVERIFY(!tab->windowPicker()->isVisible());
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 tab->typePicker(), tab->windowPicker(), tab->refreshButton(), tab->recordButton()}) {
+            QVERIFY(!control->accessibleName().isEmpty());
+        }
+    }
+
+    void selectsTheFirstListedWindow() {
+        MainWindow main;
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        std::vector<std::unique_ptr<ForeignWindow>> windows;
+        QList<xcb_window_t> ids;
+        for (const char* name : {"Editor", "Browser", "Terminal"}) {
+            windows.push_back(std::make_unique<ForeignWindow>(connection));
+            windows.back()->setText("_NET_WM_NAME", "UTF8_STRING", QByteArray(name) + " window");
+            windows.back()->setText("WM_CLASS", "STRING", QByteArray(name).toLower() + '\0' + name + '\0');
+            ids << windows.back()->id();
+        }
+        {
+            ClientList clients(connection);
+            clients.set(ids);
+            main.chooseType("WINDOW (Beta)");
+            QVERIFY(main.tab->windowPicker()->isVisible());
+            QTRY_COMPARE(main.recorder->windowList().size(), 3);
+            QCOMPARE(main.recorder->windowSelected().windowID, qint64(ids.first()));
+            QCOMPARE(main.tab->windowPicker()->currentText(), QString("Editor: Editor window"));
+
+            // An empty list leaves the list and the choice as they were.
+            main.tab->windowPicker()->setFocus();
+            QTest::keyClick(main.tab->windowPicker(), Qt::Key_Down);
+            QCOMPARE(main.recorder->windowSelected().windowID, qint64(ids.at(1)));
+            clients.set({});
+            main.tab->refreshButton()->click();
+            QTest::qWait(300);
+            QCOMPARE(main.recorder->windowList().size(), 3);
+            QCOMPARE(main.recorder->windowSelected().windowID, qint64(ids.at(1)));
+        }
+        windows.clear();
+        xcb_disconnect(connection);
+    }
+
+    void ignoresTheRecordButton_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("waiting");
+        QTest::newRow("no type chosen") << "" << false;
+        QTest::newRow("window type, no window") << "WINDOW (Beta)" << false;
+        QTest::newRow("waiting for the last file") << "FULL SCREEN" << true;
+    }
+    void ignoresTheRecordButton() {
+        QFETCH(QString, type);
+        QFETCH(bool, waiting);
+        MainWindow main;
+        main.recorder->setRecorderType(type);
+        main.recorder->setIsAnnonationProccess(waiting);
+        QCOMPARE(main.tab->busyBox()->isVisible(), waiting);
+        main.tab->recordButton()->click();
+        QTest::qWait(200);
+        QCOMPARE(Router::instance().currentRoute(), QString("/main"));
+        QVERIFY(main.recorder->recorderPath().isEmpty());
+        QCOMPARE(main.window.size(),
+                 QSize(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight));
+    }
+
+    void clearsTheTimeAtStop() {
+        MainWindow main;
+        main.recorder->setIsRecording(true);
+        QTRY_COMPARE(main.recorder->elapsedSeconds(), 1);
+        QVERIFY(main.tab->timeLabel()->isVisible());
+        QCOMPARE(main.tab->timeLabel()->text(), QString("00 : 01"));
+        QCOMPARE(main.tab->recordButton()->text(), QString("Stop Recording"));
+        main.recorder->setIsRecording(false);
+        QCOMPARE(main.recorder->elapsedSeconds(), 0);
+        QVERIFY(!main.tab->timeLabel()->isVisible());
+        QTest::qWait(1200);
+        QCOMPARE(main.recorder->elapsedSeconds(), 0);
+    }
+
+    void recordsTheWholeScreen() {
+        MainWindow main;
+        main.chooseType("FULL SCREEN");
+        const double seconds = main.record(2000);
+        QVERIFY2(seconds > 0, qPrintable(QString::number(seconds)));
+        QCOMPARE(Router::instance().currentRoute(), QString("/main"));
+        QCOMPARE(main.window.size(), QSize(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight));
+
+        const MediaInfo info = MediaProbe::probe(main.recorder->recorderPath());
+        QCOMPARE(info.status, MediaInfo::Status::Ok);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize video(info.width, info.height);
+        QCOMPARE(video, evenSize(screen->size() * screen->devicePixelRatio()));
+        QVERIFY2(info.durationSeconds > 1.0 && info.durationSeconds <= seconds + 0.5,
+                 qPrintable(QString("%1 s of video in %2 s").arg(info.durationSeconds).arg(seconds)));
+        QCOMPARE(main.tab->lastPreviewFrame(),
+                 RecorderView::previewFrame(video, screen->availableGeometry()));
+        QVERIFY(!main.notices.notices.join(',').contains("File not found"));
+        QVERIFY(!main.tab->busyBox()->isVisible());
+    }
+
+    void recordsOneWindow() {
+        MainWindow main;
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        auto target = std::make_unique<ForeignWindow>(connection);
+        target->setText("_NET_WM_NAME", "UTF8_STRING", "Slides");
+        {
+            ClientList clients(connection);
+            clients.set({target->id()});
+            main.chooseType("WINDOW (Beta)");
+            QTRY_COMPARE(main.recorder->windowSelected().windowID, qint64(target->id()));
+            const double seconds = main.record(1500);
+            QVERIFY2(seconds > 0, qPrintable(QString::number(seconds)));
+        }
+        const MediaInfo info = MediaProbe::probe(main.recorder->recorderPath());
+        QCOMPARE(info.status, MediaInfo::Status::Ok);
+        QCOMPARE(QSize(info.width, info.height), QSize(200, 120));
+        QCOMPARE(main.tab->lastPreviewFrame().size(), QSize(200, 120));
+        target.reset();
+        xcb_disconnect(connection);
+    }
+
+    void tellsOfAWindowGoneBeforeTheStart() {
+        MainWindow main;
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        auto target = std::make_unique<ForeignWindow>(connection);
+        {
+            ClientList clients(connection);
+            clients.set({target->id()});
+            main.chooseType("WINDOW (Beta)");
+            QTRY_COMPARE(main.recorder->windowSelected().windowID, qint64(target->id()));
+        }
+        // The list changed after it was shown: the window closed.
+        target->destroy();
+        main.tab->recordButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(main.notices.notices.join(',').contains("Cannot start record"),
+                                 8000);
+        QVERIFY(main.notices.notices.join(',').contains("The chosen window has closed"));
+        QTRY_COMPARE(Router::instance().currentRoute(), QString("/main"));
+        QCOMPARE(main.window.size(), QSize(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight));
+        QVERIFY(!main.recorder->isRecording());
+        QVERIFY(!QFile::exists(main.recorder->recorderPath()));
+        target.reset();
+        xcb_disconnect(connection);
+    }
+
+    void tellsOfAFullDisk() {
+        MainWindow main;
+        main.chooseType("FULL SCREEN");
+        double seconds = 0;
+        {
+            tandrel::test::FileSizeLimit fullDisk(4 * 1024);
+            QVERIFY(fullDisk.isActive());
+            seconds = main.record(2000);
+        }
+        QVERIFY2(seconds > 0, qPrintable(QString::number(seconds)));
+        QVERIFY2(main.notices.notices.join(',').contains(
+                     "Recording failed|The recording could not be written"),
+                 qPrintable(main.notices.notices.join(',')));
+        const QFileInfo file(main.recorder->recorderPath());
+        QVERIFY(!file.exists());
+        QCOMPARE(file.dir().entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(main.recorder->files().empty());
+        QVERIFY(main.tab->lastPreviewFrame().isNull());
+    }
+
+    void tellsOfNoDisplayAccess() {
+        MainWindow main;
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("DISPLAY", ":4711");
+        main.chooseType("WINDOW (Beta)");
+        QTRY_VERIFY(main.notices.notices.join(',').contains("Window list|The screen cannot be reached"));
+        qputenv("DISPLAY", display);
+        QCOMPARE(main.recorder->windowSelected().windowID, qint64(0));
+    }
+};
+
+QTEST_MAIN(RecordingTest)
+#include "recording_test.moc"
