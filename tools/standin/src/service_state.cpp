@@ -42,6 +42,7 @@ void ServiceState::reset() {
         seedAccounts();
         feeds = FeedStore(seed);
         tasks = nlohmann::ordered_json::array();
+        messages = nlohmann::ordered_json::array();
         desktopVersion = settings.desktopVersion;
         presignLifetime = kDefaultPresignLifetime;
         oauth.clear();
