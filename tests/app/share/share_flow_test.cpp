@@ -1,6 +1,7 @@
 // Sharing end to end against the stand-in service: the conversation, project and section
 // lists, the encrypted send, task creation, and the share panel of a file tab.
 #include <QAccessible>
+#include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 #include <QAccessibleActionInterface>
@@ -12,7 +13,23 @@
 #include "app/modules/channel/controllers/channel_controller.h"
 #include "app/modules/channel/controllers/conversation_rules.h"
 #include "app/core/widget/chip.h"
+#include "app/core/widget/list_column.h"
+#include "app/core/widget/paged_list.h"
+#include "app/core/widget/search_field.h"
+#include "app/core/widget/tap_row.h"
+#include "app/modules/channel/widget/channel_list.h"
+#include "app/modules/channel/widget/item_chat.h"
+#include "app/modules/channel/widget/modal_channel.h"
 #include "app/modules/channel/widget/send_file_button.h"
+#include "app/modules/channel/views/channel_view.h"
+#include "app/modules/project/views/create_task_view.h"
+#include "app/modules/project/views/project_view.h"
+#include "app/modules/project/views/section_view.h"
+#include "app/modules/project/widget/modal_create_task.h"
+#include "app/routes/app_pages.h"
+#include "platform/router.h"
+#include "app/modules/project/widget/modal_project.h"
+#include "app/modules/project/widget/modal_select_project.h"
 #include "app/modules/channel/widget/share_button.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app/modules/main/widget/tab_files_section.h"
@@ -445,6 +462,134 @@ class ShareFlowTest : public QObject {
         QVERIFY(task->title().isEmpty());
         QVERIFY(!share.projectChip());
         QVERIFY(button.isHidden());
+    }
+
+    // The member makes the whole choice through the pickers, by keyboard and accessible actions.
+    void pickersMakeTheChoice() {
+        auto session = fixture_.newSession();
+        QVERIFY(session);
+        ShareButton share;
+        share.resize(420, 600);
+        share.show();
+        pressAccessibly(share.channelBox());
+        auto* picker = share.findChild<ModalChannel*>();
+        QVERIFY(picker);
+        QTRY_COMPARE_WITH_TIMEOUT(picker->list()->column()->rowCount(), 22, kTimeoutMs);
+        QTest::keyClicks(picker->searchField(), QStringLiteral("anna"));
+        QCOMPARE(picker->list()->column()->rowCount(), 1);
+        auto* row = qobject_cast<ItemChat*>(picker->list()->column()->row(0));
+        QVERIFY(row);
+        QCOMPARE(row->accessibleName(), QStringLiteral("Anna Berg"));
+        row->setFocus();
+        QTest::keyClick(row, Qt::Key_Space);
+        QVERIFY(row->isChecked());
+        QCOMPARE(share.channelChips().size(), 1);
+        QCOMPARE(share.channelChips()[0]->text(), QStringLiteral("Anna Berg"));
+        // The chip's close mark and the row's mark agree.
+        share.channelChips()[0]->closeButton()->click();
+        QVERIFY(!row->isChecked());
+        QTRY_COMPARE(share.channelChips().size(), 0);
+        pressAccessibly(row);
+        QCOMPARE(share.channelChips().size(), 1);
+        picker->close();
+
+        pressAccessibly(share.projectBox());
+        auto* dialog = share.findChild<ModalProject*>();
+        QVERIFY(dialog);
+        auto* projects = qobject_cast<ModalSelectProject*>(dialog->page());
+        QVERIFY(projects);
+        QTRY_COMPARE_WITH_TIMEOUT(projects->list()->column()->rowCount(), 6, kTimeoutMs);
+        QTest::keyClicks(projects->searchField(), QStringLiteral("mobile"));
+        QCOMPARE(projects->list()->column()->rowCount(), 1);
+        pressAccessibly(projects->list()->column()->row(0));
+        auto* taskPage = qobject_cast<ModalCreateTask*>(dialog->page());
+        QVERIFY(taskPage);
+        QTest::keyClicks(taskPage->titleField(), QStringLiteral("Fix login"));
+        QTRY_VERIFY_WITH_TIMEOUT(taskPage->list()->column()->rowCount() > 0, kTimeoutMs);
+        auto* sectionRow = qobject_cast<TapRow*>(taskPage->list()->column()->row(0));
+        const QString sectionName = sectionRow->accessibleName();
+        QPointer<ModalProject> open(dialog);
+        sectionRow->setFocus();
+        QTest::keyClick(sectionRow, Qt::Key_Return);
+        QTRY_VERIFY(!open || !open->isVisible());
+        QVERIFY(share.projectChip());
+        QCOMPARE(share.projectChip()->text(), QStringLiteral("Mobile App / ") + sectionName + QStringLiteral(" / Fix login"));
+        auto task = findController<CreateTaskController>();
+        QCOMPARE(task->getProjectId(), QStringLiteral("prj-0002"));
+
+        // Back from the section list keeps the section until another is chosen.
+        pressAccessibly(share.projectBox());
+        dialog = share.findChildren<ModalProject*>().last();
+        taskPage = qobject_cast<ModalCreateTask*>(dialog->page());
+        QVERIFY(taskPage);
+        QCOMPARE(taskPage->titleField()->text(), QStringLiteral("Fix login"));
+        pressAccessibly(taskPage->backButton());
+        QVERIFY(qobject_cast<ModalSelectProject*>(dialog->page()));
+        QCOMPARE(task->getSectionName(), sectionName);
+        QCOMPARE(task->title(), QStringLiteral("Fix login"));
+        dialog->close();
+    }
+
+    // The route screens: a task made on "/createTask" with choices from "/project" and
+    // "/section", and the message text typed on "/channel".
+    void routeScreens() {
+        auto session = fixture_.newSession();
+        QVERIFY(session);
+        Router& router = Router::instance();
+        router.reset();
+        router.setRoutes(AppPages::routes());
+        const QStringList names{QStringLiteral("scan.pdf"), QStringLiteral("clip.mp4")};
+        router.offAllNamed(QStringLiteral("/createTask"),
+                           QVariantMap{{QStringLiteral("filenames"), names},
+                                       {QStringLiteral("keys"), QStringList{QStringLiteral("k1"), QStringLiteral("k2")}}});
+        QPointer<CreateTaskView> view = qobject_cast<CreateTaskView*>(router.currentPage());
+        QVERIFY(view);
+        QCOMPARE(view->projectRow()->accessibleName(), QStringLiteral("Projects: Select Project"));
+
+        auto pick = [&](const QString& route, const QString& rowName) {
+            QTRY_COMPARE(router.currentRoute(), route);
+            PagedList* list = route == QLatin1String("/project")
+                                  ? qobject_cast<ProjectView*>(router.currentPage())->list()
+                                  : qobject_cast<SectionView*>(router.currentPage())->list();
+            QTRY_VERIFY_WITH_TIMEOUT(list->column()->rowCount() > 0, kTimeoutMs);
+            for (int i = 0; i < list->column()->rowCount(); ++i) {
+                auto* row = qobject_cast<TapRow*>(list->column()->row(i));
+                if (rowName.isEmpty() || row->accessibleName() == rowName) {
+                    pressAccessibly(row);
+                    return;
+                }
+            }
+            QFAIL("no such row");
+        };
+        pressAccessibly(view->projectRow());
+        pick(QStringLiteral("/project"), QStringLiteral("Mobile App"));
+        QTRY_COMPARE(router.currentRoute(), QStringLiteral("/createTask"));
+        QCOMPARE(view->projectRow()->accessibleName(), QStringLiteral("Projects: Mobile App"));
+        pressAccessibly(view->sectionRow());
+        QCOMPARE(router.currentArguments().toString(), QStringLiteral("prj-0002"));
+        pick(QStringLiteral("/section"), QString());
+        QTRY_COMPARE(router.currentRoute(), QStringLiteral("/createTask"));
+        QVERIFY(view->sectionRow()->accessibleName() != QStringLiteral("Sections: Select Section"));
+        QTest::keyClicks(view->titleField(), QStringLiteral("From the page"));
+        view->createButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(router.stackNames().isEmpty(), kTimeoutMs);
+        const Json tasks = fixture_.recorded(QStringLiteral("tasks"));
+        QCOMPARE(int(tasks.size()), 1);
+        QCOMPARE(tasks[0]["name"], Json("From the page"));
+        QCOMPARE(tasks[0]["project_id"], Json("prj-0002"));
+        QCOMPARE(tasks[0]["attachments"].size(), std::size_t(2));
+
+        router.toNamed(QStringLiteral("/channel"));
+        auto* channelView = qobject_cast<ChannelView*>(router.currentPage());
+        QVERIFY(channelView);
+        QTRY_COMPARE_WITH_TIMEOUT(channelView->list()->column()->rowCount(), 22, kTimeoutMs);
+        channelView->sendButton()->click();
+        auto* field = channelView->findChild<QLineEdit*>();
+        QVERIFY(field);
+        QCOMPARE(field->accessibleName(), QStringLiteral("Add Message"));
+        QTest::keyClicks(field, QStringLiteral("See attached"));
+        QCOMPARE(findController<ChannelController>()->messageText(), QStringLiteral("See attached"));
+        router.reset();
     }
 
     void sendFileFromTheTab_data() {
