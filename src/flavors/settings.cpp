@@ -1,5 +1,7 @@
 #include "flavors/settings.h"
 
+#include "app/core/utils/chat_cipher.h"
+
 #include <QHostAddress>
 #include <QUrl>
 #include <cstdio>
@@ -27,6 +29,17 @@ QString checkedOrigin(const char* name, const char* fallback) {
     return origin;
 }
 
+QString checkedChatCipherKey() {
+    const QString key = setting("TANDREL_CHAT_CIPHER_KEY", TANDREL_DEFAULT_CHAT_CIPHER_KEY);
+    const QString problem = ChatCipher::keyProblem(key);
+    if (!problem.isEmpty()) {
+        // A wrong key would encrypt messages that no other chat client can read.
+        std::fprintf(stderr, "TANDREL_CHAT_CIPHER_KEY: %s\n", qPrintable(problem));
+        std::exit(2);
+    }
+    return key;
+}
+
 Settings load() {
     Settings s;
     s.apiOrigin = checkedOrigin("TANDREL_API_ORIGIN", TANDREL_DEFAULT_API_ORIGIN);
@@ -36,7 +49,7 @@ Settings load() {
     s.googleClientId = setting("TANDREL_GOOGLE_CLIENT_ID", TANDREL_DEFAULT_GOOGLE_CLIENT_ID);
     s.googleClientSecret = setting("TANDREL_GOOGLE_CLIENT_SECRET", TANDREL_DEFAULT_GOOGLE_CLIENT_SECRET);
     s.appleIdUrl = setting("TANDREL_APPLE_ID_URL", TANDREL_DEFAULT_APPLE_ID_URL);
-    s.chatCipherKey = setting("TANDREL_CHAT_CIPHER_KEY", TANDREL_DEFAULT_CHAT_CIPHER_KEY);
+    s.chatCipherKey = checkedChatCipherKey();
     s.caFile = setting("TANDREL_CA_FILE", TANDREL_DEFAULT_CA_FILE);
     s.version = QStringLiteral(TANDREL_VERSION);
     return s;

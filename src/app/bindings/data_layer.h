@@ -33,4 +33,11 @@ std::shared_ptr<Controller> findController() {
     return Container::instance().find<Controller>();
 }
 
+// The one shared instance: registered re-creatable first when nothing registered it yet.
+template <class Controller>
+std::shared_ptr<Controller> findOrRegisterController() {
+    registerController<Controller>(/*recreatable=*/true);
+    return findController<Controller>();
+}
+
 }  // namespace tandrel

@@ -1,6 +1,8 @@
 #include "app/bindings/repository_bindings.h"
 
 #include "app/bindings/data_layer.h"
+#include "app/data/repository/channel_repository_impl.h"
+#include "app/data/repository/project_repository_impl.h"
 #include "app/data/repository/app_repository_impl.h"
 #include "app/data/repository/auth_repository_impl.h"
 #include "app/data/repository/file_repository_impl.h"
@@ -12,6 +14,8 @@ namespace tandrel {
 
 void RepositoryBindings::dependencies() {
     // registerDataLayer<Interface, Implementation>("Interface"), in registration order.
+    registerDataLayer<ChannelRepository, ChannelRepositoryImpl>("ChannelRepository");
+    registerDataLayer<ProjectRepository, ProjectRepositoryImpl>("ProjectRepository");
     registerDataLayer<NotifRepository, NotifRepositoryImpl>("NotifRepository");
     registerDataLayer<AuthRepository, AuthRepositoryImpl>("AuthRepository");
     registerDataLayer<WorkspaceRepository, WorkspaceRepositoryImpl>("WorkspaceRepository");

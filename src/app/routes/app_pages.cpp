@@ -8,6 +8,8 @@
 #include "app/modules/auth/signin/views/signin_view.h"
 #include "app/modules/auth/signup/bindings/signup_binding.h"
 #include "app/modules/auth/signup/views/signup_view.h"
+#include "app/modules/channel/bindings/channel_binding.h"
+#include "app/modules/channel/views/channel_view.h"
 #include "app/modules/main/bindings/main_binding.h"
 #include "app/modules/main/views/main_tab_view.h"
 #include "app/modules/main/views/main_view.h"
@@ -18,6 +20,10 @@
 #include "app/modules/on_recording/bindings/on_recording_binding.h"
 #include "app/modules/on_recording/views/on_recording_view.h"
 #include "app/modules/profile/bindings/profile_binding.h"
+#include "app/modules/project/bindings/project_binding.h"
+#include "app/modules/project/views/create_task_view.h"
+#include "app/modules/project/views/project_view.h"
+#include "app/modules/project/views/section_view.h"
 #include "app/modules/profile/views/profile_view.h"
 #include "app/modules/workspace/bindings/workspace_binding.h"
 #include "app/modules/workspace/views/select_workspace_view.h"
@@ -63,6 +69,11 @@ std::vector<RouteDefinition> AppPages::routes() {
         {"/signin", page<SigninView>(), binding<SigninBinding>()},
         {"/signup", page<SignupView>(), binding<SignupBinding>()},
         {"/main", page<MainView>(), binding<MainBinding>()},
+        {"/channel", page<ChannelView>(), binding<ChannelBinding>()},
+        {"/channel", page<ChannelView>(), binding<ChannelBinding>()},
+        {"/project", page<ProjectView>(), binding<ProjectBinding>()},
+        {"/section", page<SectionView>(), binding<ProjectBinding>()},
+        {"/createTask", page<CreateTaskView>(), binding<ProjectBinding>()},
         {"/select-workspace", page<SelectWorkspaceView>(), binding<WorkspaceBinding>()},
         {"/notif", page<NotifView>(), binding<NotifBinding>()},
         {"/main-tab", page<MainTabView>(), binding<NotifBinding>()},

@@ -195,6 +195,14 @@ void ChatEndpoints::sendMultiple(Exchange& exchange) {
         }
     }
     exchange.logEntry["chat_messages"] = opened;
+    {
+        std::lock_guard lock(state_.mutex);
+        for (const Json& conversation : conversations) {
+            for (const Json& message : opened) {
+                state_.messages.push_back({{"conversation_id", conversation}, {"message", message}});
+            }
+        }
+    }
     Json reply;
     reply["status"] = "success";
     reply["message_title"] = "Message sent";

@@ -44,6 +44,7 @@ void ServiceState::reset() {
         seedAccounts();
         feeds = FeedStore(seed);
         tasks = nlohmann::ordered_json::array();
+        messages = nlohmann::ordered_json::array();
         desktopVersion = settings.desktopVersion;
         presignLifetime = kDefaultPresignLifetime;
         oauthAccessDenied = false;

@@ -22,7 +22,7 @@
 namespace tandrel::standin {
 
 // Everything the stand-in knows. `mutex` guards the mutable service data (accounts and
-// tokens, feeds, created tasks, OAuth codes, the adjustable settings); the object store,
+// tokens, feeds, created tasks, delivered messages, OAuth codes, the adjustable settings); the object store,
 // fault rules and request log guard themselves.
 class ServiceState {
   public:
@@ -32,7 +32,7 @@ class ServiceState {
     ServiceState(StandinSettings settings, std::string origin,
                  const std::filesystem::path& dataDir);
 
-    // Back to the seed state: tokens, read marks, tasks, codes, uploads, faults, log and
+    // Back to the seed state: tokens, read marks, tasks, messages, codes, uploads, faults, log and
     // settings.
     void reset();
 
@@ -48,6 +48,8 @@ class ServiceState {
     AccountStore accounts;
     FeedStore feeds;
     nlohmann::ordered_json tasks = nlohmann::ordered_json::array();
+    // Delivered chat messages, decrypted: {"conversation_id", "message"} per conversation.
+    nlohmann::ordered_json messages = nlohmann::ordered_json::array();
     std::string desktopVersion;
     std::chrono::seconds presignLifetime;
     // The member declines on the authorization page: the redirect carries "access_denied".

@@ -36,6 +36,10 @@ void TestControlEndpoints::addRoutes(Router& router) {
         std::lock_guard lock(state_.mutex);
         e.sendJson(200, {{"tasks", state_.tasks}});
     });
+    router.add("GET", base + "messages", Access::Public, [this](Exchange& e) {
+        std::lock_guard lock(state_.mutex);
+        e.sendJson(200, {{"messages", state_.messages}});
+    });
 }
 
 void TestControlEndpoints::addFault(Exchange& exchange) {

@@ -2,12 +2,14 @@
 
 #include "app/bindings/data_layer.h"
 #include "app/bindings/recorder_channel_binding.h"
+#include "app/modules/channel/controllers/channel_controller.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/controllers/upload_controller.h"
 #include "app/modules/notif/controllers/notif_controller.h"
+#include "app/modules/project/controllers/create_task_controller.h"
 
 namespace tandrel {
 
@@ -23,7 +25,8 @@ void MainBinding::dependencies() {
     registerController<CaptureController>(true);
     registerController<RecorderController>(true);
     RecorderChannelBinding::dependencies();
-    // SHARE SLOT: ChannelController and CreateTaskController follow here.
+    registerController<ChannelController>(true);
+    registerController<CreateTaskController>(true);
 }
 
 }  // namespace tandrel

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "app/modules/channel/widget/send_file_button.h"
+#include "app/modules/channel/widget/share_button.h"
 #include "app/modules/main/widget/list_file.h"
 
 namespace tandrel {
@@ -21,14 +23,33 @@ TabFilesSection::TabFilesSection(TABS tab, QWidget* parent)
         },
         this);
     layout->addWidget(listFile_);
-    // SHARE SLOT: ShareButton and SendFileButton (given filenames(), keys() and clearFile as
-    // the completion) are added here, shown while isUploaded.
+    // The share panel, shown while every record is stored.
+    sharePanel_ = new QWidget(this);
+    auto* panel = new QVBoxLayout(sharePanel_);
+    panel->setContentsMargins(0, 8, 0, 0);
+    panel->setSpacing(16);
+    shareButton_ = new ShareButton(sharePanel_);
+    panel->addWidget(shareButton_);
+    // The list stays after a failed send, so the member can send the same files again.
+    sendFileButton_ = new SendFileButton(
+        controller_->filenames(), controller_->keys(),
+        [weak](bool allSucceeded) {
+            auto controller = weak.lock();
+            if (controller && allSucceeded) {
+                controller->clearFile();
+            }
+        },
+        sharePanel_);
+    panel->addWidget(sendFileButton_);
+    layout->addWidget(sharePanel_);
     connect(controller_.get(), &UploadTabController::changed, this, &TabFilesSection::redraw);
     redraw();
 }
 
 void TabFilesSection::redraw() {
     listFile_->setVisible(!controller_->files().empty());
+    sharePanel_->setVisible(controller_->isUploaded());
+    sendFileButton_->setFiles(controller_->filenames(), controller_->keys());
 }
 
 }  // namespace tandrel

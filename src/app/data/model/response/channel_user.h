@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "app/data/model/response/channel_user_custom.h"
+#include "platform/json.h"
+
+namespace tandrel {
+
+// The other member of a direct chat.
+struct ChannelUser {
+    std::optional<QString> id;
+    std::optional<QString> eTag;
+    std::optional<QString> name;
+    std::optional<QString> email;
+    std::optional<ChannelUserCustom> custom;
+    std::optional<QString> updated;
+    std::optional<QString> externalId;
+    std::optional<QString> profileUrl;
+
+    static ChannelUser fromJson(const Json& json);
+    Json toJson() const;
+};
+
+}  // namespace tandrel
