@@ -167,7 +167,7 @@ struct Field {
 };
 
 // One field of a record: `field<&Record::member>("key")`, with the absence rule as second
-// argument where it is not the default of the member's type.
+// template argument where it is not the default of the member's type.
 template <auto Member, Absent absent = IsOptional<typename MemberTraits<Member>::Type>::value
                                            ? Absent::null
                                            : Absent::refused>
