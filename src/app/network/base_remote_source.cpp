@@ -7,29 +7,13 @@
 #include "app/network/exceptions/app_exception.h"
 #include "app/network/exceptions/base_exception.h"
 #include "app/network/exceptions/session_ended_exception.h"
-#include "flavors/build_config.h"
 #include "platform/credential_store.h"
 #include "platform/notices.h"
 #include "platform/router.h"
 
 namespace tandrel {
 
-namespace {
-
-std::shared_ptr<AppLogger> configuredLogger() {
-    try {
-        if (auto logger = BuildConfig::instance().config().logger) {
-            return logger;
-        }
-    } catch (const std::logic_error&) {
-        // Not configured (tools and tests).
-    }
-    return std::make_shared<AppLogger>();
-}
-
-}  // namespace
-
-BaseRemoteSource::BaseRemoteSource() : box_(StorageBox::open()), logger_(configuredLogger()) {}
+BaseRemoteSource::BaseRemoteSource() : box_(StorageBox::open()), logger_(AppLogger::current()) {}
 
 QCoro::Task<HttpResponse> BaseRemoteSource::callApiWithErrorParser(
     QCoro::Task<HttpResponse> pending, bool isLogin) {

@@ -7,25 +7,13 @@
 #include "app/network/exceptions/not_found_exception.h"
 #include "app/network/exceptions/service_unavailable_exception.h"
 #include "app/network/exceptions/timeout_exception.h"
-#include "flavors/build_config.h"
+#include "flavors/app_logger.h"
 
 namespace tandrel {
 
 namespace {
 
 const QString kDefaultMessage = QStringLiteral("Something went wrong. Please try again later.}");
-
-const AppLogger& logger() {
-    static const AppLogger fallback;
-    try {
-        if (const auto& configured = BuildConfig::instance().config().logger) {
-            return *configured;
-        }
-    } catch (const std::logic_error&) {
-        // Not configured (tools and tests): log through a plain logger.
-    }
-    return fallback;
-}
 
 // A text field of the error body: absent and null read as nullopt, another type is an error.
 std::optional<QString> optionalText(const Json& body, const char* key) {
@@ -42,7 +30,7 @@ std::optional<QString> optionalText(const Json& body, const char* key) {
 }  // namespace
 
 AppException handleError(const QString& text) {
-    logger().error(QStringLiteral("Generic exception: ") + text);
+    AppLogger::current()->error(QStringLiteral("Generic exception: ") + text);
     return AppException(text);
 }
 
@@ -86,8 +74,8 @@ MappedException _parseDioErrorResponse(const HttpFailure& failure) {
         optionalText(body, "status");  // read, not kept
         message = optionalText(body, "message");
     } catch (const std::exception& error) {
-        logger().info(QStringLiteral("Error body not understood: ") +
-                      QString::fromUtf8(error.what()));
+        AppLogger::current()->info(QStringLiteral("Error body not understood: ") +
+                                   QString::fromUtf8(error.what()));
         message = kDefaultMessage;
     }
 

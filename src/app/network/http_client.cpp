@@ -15,6 +15,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "app/network/address_scrubber.h"
 #include "flavors/settings.h"
 
 namespace tandrel {
@@ -24,18 +25,6 @@ Q_LOGGING_CATEGORY(lcHttp, "tandrel.http")
 namespace {
 
 enum class Phase { connecting, sending, receiving };
-
-// Error texts of the network stack may quote the address; its query can carry secrets.
-QString withoutAddress(QString message, const QUrl& url) {
-    const QString safe = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
-    for (const QString& form :
-         {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()}) {
-        if (!form.isEmpty()) {
-            message.replace(form, safe);
-        }
-    }
-    return message;
-}
 
 QHttpMultiPart* buildMultipart(const HttpFormData& form) {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -311,7 +300,9 @@ QCoro::Task<HttpResponse> HttpClient::transfer(const HttpRequest& request) {
                           QStringLiteral("Http status error [%1]").arg(code), std::move(response));
     }
 
-    const QString message = withoutAddress(reply->errorString(), request.url);
+    const QString message = AddressScrubber::replaced(
+        reply->errorString(), request.url,
+        request.url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString());
     switch (reply->error()) {
         case QNetworkReply::OperationCanceledError:
             throw HttpFailure(HttpFailure::Kind::cancel, message);

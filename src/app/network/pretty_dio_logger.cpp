@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 
+#include "app/network/address_scrubber.h"
+
 namespace tandrel {
 
 namespace {
@@ -53,18 +55,6 @@ QString maskedQueryText(const QString& query) {
 
 QString addressText(const QUrl& url) {
     return PrettyDioLogger::maskedUrl(url).toString(QUrl::FullyEncoded);
-}
-
-// Messages of the network stack may quote the address with its query.
-QString maskedMessage(QString message, const QUrl& url) {
-    const QString safe = addressText(url);
-    for (const QString& form :
-         {url.toString(QUrl::FullyEncoded), url.toString(), url.toDisplayString()}) {
-        if (!form.isEmpty()) {
-            message.replace(form, safe);
-        }
-    }
-    return message;
 }
 
 }  // namespace
@@ -253,7 +243,8 @@ void PrettyDioLogger::logFailure(const HttpRequest& request, const HttpFailure& 
         line(QString());
         return;
     }
-    box(label + QStringLiteral(" ║ ") + kind, maskedMessage(failure.message(), request.url));
+    box(label + QStringLiteral(" ║ ") + kind,
+        AddressScrubber::replaced(failure.message(), request.url, addressText(request.url)));
 }
 
 void PrettyDioLogger::line(const QString& text) {

@@ -1,5 +1,4 @@
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -73,14 +72,6 @@ class ProbeSource : public BaseRemoteSource {
 QCoro::Task<HttpResponse> failingWith(std::function<void()> thrower) {
     thrower();
     co_return HttpResponse{};
-}
-
-int closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 }  // namespace
@@ -298,8 +289,9 @@ class ErrorMappingTest : public QObject {
         QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
         ProbeSource source;
         const Thrown thrown = thrownBy([&] {
-            awaitTask(source.call(
-                QStringLiteral("http://127.0.0.1:%1//api/v3/probe").arg(closedPort()), false));
+            awaitTask(source.call(QStringLiteral("http://127.0.0.1:%1//api/v3/probe")
+                                      .arg(LocalHttpServer::closedPort()),
+                                  false));
         });
         QCOMPARE(thrown.type, "NetworkException");
         QCOMPARE(thrown.message, "There is no internet connection");

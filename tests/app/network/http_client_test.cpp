@@ -55,14 +55,6 @@ std::optional<HttpFailure> failureOf(QCoro::Task<HttpResponse> task) {
     return std::nullopt;
 }
 
-int closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 }  // namespace
 
 class HttpClientTest : public QObject {
@@ -238,7 +230,7 @@ class HttpClientTest : public QObject {
     void refusedConnectionIsOther() {
         HttpClient client;
         const QString address =
-            QStringLiteral("http://127.0.0.1:%1/x?password=pw").arg(closedPort());
+            QStringLiteral("http://127.0.0.1:%1/x?password=pw").arg(LocalHttpServer::closedPort());
         const auto failure = failureOf(client.get(address));
         QVERIFY(failure);
         QCOMPARE(failure->kind(), HttpFailure::Kind::other);
@@ -304,7 +296,7 @@ class HttpClientTest : public QObject {
         QCOMPARE(server_->last().headers.find("Accept")->second, "application/json");
 
         const auto failure = failureOf(JsonAcceptingHttpClient().postForm(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())), {}));
+            QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(LocalHttpServer::closedPort())), {}));
         QVERIFY(failure);
         QCOMPARE(failure->kind(), HttpFailure::Kind::other);
     }

@@ -1,5 +1,6 @@
 #include "local_http_server.h"
 
+#include <QTcpServer>
 #include <chrono>
 #include <stdexcept>
 
@@ -28,6 +29,14 @@ LocalHttpServer::LocalHttpServer() {
 LocalHttpServer::~LocalHttpServer() {
     server_.stop();
     thread_.join();
+}
+
+int LocalHttpServer::closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
 }
 
 QString LocalHttpServer::origin() const {

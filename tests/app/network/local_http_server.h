@@ -36,6 +36,8 @@ class LocalHttpServer {
     ~LocalHttpServer();
 
     int port() const { return port_; }
+    // A loopback port nothing listens on (it was free a moment ago).
+    static int closedPort();
     QString origin() const;
 
     void reply(const std::string& path, Reply reply);

@@ -5,17 +5,13 @@
 
 namespace tandrel {
 
-// Rebuilds a feed page from its cached body with the total 1, so a cached page is the last.
+// The four notification feeds' last pages from the storage box.
 class NotifLocalDataSourceImpl : public BaseRemoteSource, public NotifLocalDataSource {
   public:
     QCoro::Task<GetNotifMentionResponse> getNotifMention() override;
     QCoro::Task<GetNotifProjectResponse> getNotifProject() override;
     QCoro::Task<GetNotifPriorityResponse> getNotifPriority() override;
     QCoro::Task<GetNotifAcknowledgeResponse> getNotifAcknowledge() override;
-
-  private:
-    template <class Response>
-    static Response readCached(const char* cacheKey, const char* itemKey, bool itemsRequired);
 };
 
 }  // namespace tandrel

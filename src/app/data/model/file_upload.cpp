@@ -2,9 +2,36 @@
 
 #include <stdexcept>
 
-#include "app/data/model/json_field.h"
-
 namespace tandrel {
+
+const json_field::Schema<FileUpload>& FileUpload::schema() {
+    using json_field::field;
+    static const json_field::Schema<FileUpload> schema{
+        "FileUpload",
+        field<&FileUpload::tempId>("tempId"),
+        field<&FileUpload::files>("files"),
+        field<&FileUpload::filenames>("filenames"),
+        field<&FileUpload::keys>("keys"),
+        field<&FileUpload::uploadStatus>("uploadStatus"),
+        field<&FileUpload::countUpload>("countUpload"),
+        field<&FileUpload::isLocal>("isLocal"),
+        field<&FileUpload::type>("type"),
+    };
+    return schema;
+}
+
+FileUpload FileUpload::fromJson(const Json& json) {
+    FileUpload record = schema().read(json);
+    if (record.uploadStatus != kNoUpload && record.uploadStatus != kUploading &&
+        record.uploadStatus != kUploaded) {
+        throw std::invalid_argument("FileUpload.uploadStatus: unknown status");
+    }
+    return record;
+}
+
+Json FileUpload::toJson() const {
+    return schema().write(*this);
+}
 
 FileUpload FileUpload::create(const QString& path, const QString& displayName,
                               const QString& tempId, const QString& type) {
@@ -14,37 +41,6 @@ FileUpload FileUpload::create(const QString& path, const QString& displayName,
     record.filenames = displayName;
     record.type = type;
     return record;
-}
-
-FileUpload FileUpload::fromJson(const Json& json) {
-    json_field::requireObject(json, "FileUpload");
-    FileUpload record;
-    record.tempId = json_field::require<QString>(json, "tempId");
-    record.files = json_field::require<QString>(json, "files");
-    record.filenames = json_field::require<QString>(json, "filenames");
-    record.keys = json_field::require<QString>(json, "keys");
-    record.uploadStatus = json_field::require<QString>(json, "uploadStatus");
-    record.countUpload = json_field::require<double>(json, "countUpload");
-    record.isLocal = json_field::require<bool>(json, "isLocal");
-    record.type = json_field::require<QString>(json, "type");
-    if (record.uploadStatus != kNoUpload && record.uploadStatus != kUploading &&
-        record.uploadStatus != kUploaded) {
-        throw std::invalid_argument("uploadStatus: unknown status");
-    }
-    return record;
-}
-
-Json FileUpload::toJson() const {
-    Json json = Json::object();
-    json["tempId"] = toStd(tempId);
-    json["files"] = toStd(files);
-    json["filenames"] = toStd(filenames);
-    json["keys"] = toStd(keys);
-    json["uploadStatus"] = toStd(uploadStatus);
-    json["countUpload"] = countUpload;
-    json["isLocal"] = isLocal;
-    json["type"] = toStd(type);
-    return json;
 }
 
 quint64 FileUpload::nextUid() {

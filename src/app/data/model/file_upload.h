@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -28,6 +28,7 @@ struct FileUpload {
     // A new record of a tab: nothing uploaded yet.
     static FileUpload create(const QString& path, const QString& displayName, const QString& tempId,
                              const QString& type);
+    static const json_field::Schema<FileUpload>& schema();
     // Throws std::invalid_argument for a record of the wrong shape.
     static FileUpload fromJson(const Json& json);
     Json toJson() const;

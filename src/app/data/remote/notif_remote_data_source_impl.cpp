@@ -1,139 +1,70 @@
 #include "app/data/remote/notif_remote_data_source_impl.h"
 
-#include <QUrl>
-#include <stdexcept>
-
-#include "app/network/dio_provider.h"
+#include "app/data/remote/notif_feeds.h"
 
 namespace tandrel {
 
-namespace {
-
-// Identifiers from the service go into the path as single segments.
-QString segment(const QString& value) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
-}  // namespace
-
-qint64 NotifRemoteDataSourceImpl::pagingTotal(const HttpResponse& response) {
-    qint64 total = 0;
-    for (const char* name : {"total", "page", "last"}) {
-        const auto value = response.firstHeader(name);
-        if (!value) {
-            throw std::invalid_argument(std::string("the page has no \"") + name + "\" header");
-        }
-        bool ok = false;
-        const qint64 number = value->trimmed().toLongLong(&ok, 10);
-        if (!ok) {
-            throw std::invalid_argument(std::string("the \"") + name +
-                                        "\" header is not an integer");
-        }
-        if (qstrcmp(name, "total") == 0) {
-            total = number;
-        }
-    }
-    return total;
-}
-
-template <class Response>
-QCoro::Task<Response> NotifRemoteDataSourceImpl::getList(QString path, NotifPageParams params,
-                                                         const char* itemKey, bool itemsRequired,
-                                                         const char* cacheKey) {
-    HttpResponse response = co_await callApiWithErrorParser(
-        DioProvider::dioWithHeaderToken().get(DioProvider::baseUrl() + path, params.toJson()));
-    const qint64 total = pagingTotal(response);
-    Json body = response.data();
-    Response parsed = Response::fromJson(body, itemKey, itemsRequired, total);
-    StorageBox::open().write(QString::fromLatin1(cacheKey), std::move(body));
-    co_return parsed;
-}
-
 QCoro::Task<GetNotifMentionResponse> NotifRemoteDataSourceImpl::getNotifMention(
     GetNotifMentionParams params) {
-    return getList<GetNotifMentionResponse>(QStringLiteral("v2/chats/mentions"), std::move(params),
-                                            kChatItemsKey, false, kMentionsKey);
+    return page<NotifMention>(NotifFeeds::mention, std::move(params));
 }
 
 QCoro::Task<GetNotifProjectResponse> NotifRemoteDataSourceImpl::getNotifProject(
     GetNotifProjectParams params) {
-    return getList<GetNotifProjectResponse>(QStringLiteral("v3/tasks/notifications"),
-                                            std::move(params), kProjectItemsKey, true,
-                                            kProjectsKey);
+    return page<NotifProject>(NotifFeeds::project, std::move(params));
 }
 
 QCoro::Task<GetNotifPriorityResponse> NotifRemoteDataSourceImpl::getNotifPriority(
     GetNotifPriorityParams params) {
-    return getList<GetNotifPriorityResponse>(QStringLiteral("v2/chats/priorities"),
-                                             std::move(params), kChatItemsKey, false,
-                                             kPrioritiesKey);
+    return page<NotifPriority>(NotifFeeds::priority, std::move(params));
 }
 
 QCoro::Task<GetNotifAcknowledgeResponse> NotifRemoteDataSourceImpl::getNotifAcknowledge(
     GetNotifAcknowledgeParams params) {
-    return getList<GetNotifAcknowledgeResponse>(QStringLiteral("v2/chats/acknowledges"),
-                                                std::move(params), kChatItemsKey, false,
-                                                kAcknowledgesKey);
-}
-
-QCoro::Task<CountUnreadResponse> NotifRemoteDataSourceImpl::getCount(QString path,
-                                                                     CountUnreadParams params) {
-    HttpResponse response = co_await callApiWithErrorParser(
-        DioProvider::dioWithHeaderToken().get(DioProvider::baseUrl() + path, params.toJson()));
-    co_return CountUnreadResponse::fromJson(response.data());
+    return page<NotifAcknowledge>(NotifFeeds::acknowledge, std::move(params));
 }
 
 QCoro::Task<GetCountMentionUnreadResponse> NotifRemoteDataSourceImpl::getCountMentionUnread(
     GetCountMentionUnreadParams params) {
-    return getCount(QStringLiteral("v2/chats/mentions/unread"), std::move(params));
+    return unread(NotifFeeds::mention, std::move(params));
 }
 
 QCoro::Task<GetCountProjectUnreadResponse> NotifRemoteDataSourceImpl::getCountProjectUnread(
     GetCountProjectUnreadParams params) {
-    return getCount(QStringLiteral("v2/tasks/unread"), std::move(params));
+    return unread(NotifFeeds::project, std::move(params));
 }
 
 QCoro::Task<GetCountPriorityUnreadResponse> NotifRemoteDataSourceImpl::getCountPriorityUnread(
     GetCountPriorityUnreadParams params) {
-    return getCount(QStringLiteral("v2/chats/priorities/unread"), std::move(params));
+    return unread(NotifFeeds::priority, std::move(params));
 }
 
 QCoro::Task<GetCountAcknowledgeUnreadResponse> NotifRemoteDataSourceImpl::getCountAcknowledgeUnread(
     GetCountAcknowledgeUnreadParams params) {
-    return getCount(QStringLiteral("v2/chats/acknowledges/unread"), std::move(params));
-}
-
-QCoro::Task<ReadChatNotifResponse> NotifRemoteDataSourceImpl::readChat(QString feed,
-                                                                       ReadChatNotifParams params) {
-    const QString path = QStringLiteral("v2/chats/") + segment(params.conversationId.value_or("")) +
-                         QLatin1Char('/') + feed + QStringLiteral("/read/") +
-                         segment(params.timetoken.value_or(""));
-    HttpResponse response = co_await callApiWithErrorParser(
-        DioProvider::dioWithHeaderToken().post(DioProvider::baseUrl() + path, params.toJson()));
-    co_return ReadChatNotifResponse::fromJson(response.data());
+    return unread(NotifFeeds::acknowledge, std::move(params));
 }
 
 QCoro::Task<ReadNotifMentionResponse> NotifRemoteDataSourceImpl::readNotifMention(
     ReadNotifMentionParams params) {
-    return readChat(QStringLiteral("mentions"), std::move(params));
-}
-
-QCoro::Task<ReadNotifPriorityResponse> NotifRemoteDataSourceImpl::readNotifPriority(
-    ReadNotifPriorityParams params) {
-    return readChat(QStringLiteral("priorities"), std::move(params));
-}
-
-QCoro::Task<ReadNotifAcknowledgeResponse> NotifRemoteDataSourceImpl::readNotifAcknowledge(
-    ReadNotifAcknowledgeParams params) {
-    return readChat(QStringLiteral("acknowledges"), std::move(params));
+    return markRead<ReadNotifMentionResponse>(NotifFeeds::mention, std::move(params));
 }
 
 QCoro::Task<ReadNotifProjectResponse> NotifRemoteDataSourceImpl::readNotifProject(
     ReadNotifProjectParams params) {
     // Nothing is read from the answer: its shape must not turn a done mark into a failure.
     co_await callApiWithErrorParser(DioProvider::dioWithHeaderToken().post(
-        DioProvider::baseUrl() + QStringLiteral("v1/notifications/read"), params.toJson()));
+        DioProvider::baseUrl() + QString::fromLatin1(NotifFeeds::project.readPath), params.toJson()));
     co_return ReadNotifProjectResponse{};
+}
+
+QCoro::Task<ReadNotifPriorityResponse> NotifRemoteDataSourceImpl::readNotifPriority(
+    ReadNotifPriorityParams params) {
+    return markRead<ReadNotifPriorityResponse>(NotifFeeds::priority, std::move(params));
+}
+
+QCoro::Task<ReadNotifAcknowledgeResponse> NotifRemoteDataSourceImpl::readNotifAcknowledge(
+    ReadNotifAcknowledgeParams params) {
+    return markRead<ReadNotifAcknowledgeResponse>(NotifFeeds::acknowledge, std::move(params));
 }
 
 }  // namespace tandrel

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "app/data/remote/feed_remote_source.h"
 #include "app/data/remote/notif_remote_data_source.h"
-#include "app/network/base_remote_source.h"
 
 namespace tandrel {
 
-// Feed pages need the "total", "page" and "last" headers; each page's body is cached whole
-// under its feed's key for offline use.
-class NotifRemoteDataSourceImpl : public BaseRemoteSource, public NotifRemoteDataSource {
+// The four notification feeds on the service, each configured by its row of NotifFeeds.
+class NotifRemoteDataSourceImpl : public FeedRemoteSource, public NotifRemoteDataSource {
   public:
-    static constexpr const char* kMentionsKey = "notifMentions";
-    static constexpr const char* kProjectsKey = "notifProjects";
-    static constexpr const char* kPrioritiesKey = "notifPriorities";
-    static constexpr const char* kAcknowledgesKey = "notifAcknowledges";
-
-    // Item array of each feed's body; a task-activity body without it is refused.
-    static constexpr const char* kChatItemsKey = "data";
-    static constexpr const char* kProjectItemsKey = "notifications";
-
     QCoro::Task<GetNotifMentionResponse> getNotifMention(GetNotifMentionParams params) override;
     QCoro::Task<GetNotifProjectResponse> getNotifProject(GetNotifProjectParams params) override;
     QCoro::Task<GetNotifPriorityResponse> getNotifPriority(GetNotifPriorityParams params) override;
@@ -39,17 +29,6 @@ class NotifRemoteDataSourceImpl : public BaseRemoteSource, public NotifRemoteDat
         ReadNotifPriorityParams params) override;
     QCoro::Task<ReadNotifAcknowledgeResponse> readNotifAcknowledge(
         ReadNotifAcknowledgeParams params) override;
-
-    // The feed's total from the paging headers; throws when one of them is missing or is not
-    // a decimal integer.
-    static qint64 pagingTotal(const HttpResponse& response);
-
-  private:
-    template <class Response>
-    QCoro::Task<Response> getList(QString path, NotifPageParams params, const char* itemKey,
-                                  bool itemsRequired, const char* cacheKey);
-    QCoro::Task<CountUnreadResponse> getCount(QString path, CountUnreadParams params);
-    QCoro::Task<ReadChatNotifResponse> readChat(QString feed, ReadChatNotifParams params);
 };
 
 }  // namespace tandrel

@@ -1,7 +1,7 @@
 #include "app/data/repository/notif_repository_impl.h"
 
 #include "app/bindings/data_layer.h"
-#include "app/core/utils/connection.h"
+#include "app/data/repository/feed_repository.h"
 
 namespace tandrel {
 
@@ -11,90 +11,78 @@ NotifRepositoryImpl::NotifRepositoryImpl()
 
 QCoro::Task<GetNotifMentionResponse> NotifRepositoryImpl::getNotifMention(
     GetNotifMentionParams params) {
-    if (!Connection::isConnected()) {
-        auto local = local_;
-        co_return co_await local->getNotifMention();
-    }
-    auto remote = remote_;
-    co_return co_await remote->getNotifMention(std::move(params));
+    return FeedRepository::onlineOrCached(remote_, &NotifRemoteDataSource::getNotifMention, local_,
+                                          &NotifLocalDataSource::getNotifMention,
+                                          std::move(params));
 }
 
 QCoro::Task<GetNotifProjectResponse> NotifRepositoryImpl::getNotifProject(
     GetNotifProjectParams params) {
-    if (!Connection::isConnected()) {
-        auto local = local_;
-        co_return co_await local->getNotifProject();
-    }
-    auto remote = remote_;
-    co_return co_await remote->getNotifProject(std::move(params));
+    return FeedRepository::onlineOrCached(remote_, &NotifRemoteDataSource::getNotifProject, local_,
+                                          &NotifLocalDataSource::getNotifProject,
+                                          std::move(params));
 }
 
 QCoro::Task<GetNotifPriorityResponse> NotifRepositoryImpl::getNotifPriority(
     GetNotifPriorityParams params) {
-    if (!Connection::isConnected()) {
-        auto local = local_;
-        co_return co_await local->getNotifPriority();
-    }
-    auto remote = remote_;
-    co_return co_await remote->getNotifPriority(std::move(params));
+    return FeedRepository::onlineOrCached(remote_, &NotifRemoteDataSource::getNotifPriority, local_,
+                                          &NotifLocalDataSource::getNotifPriority,
+                                          std::move(params));
 }
 
 QCoro::Task<GetNotifAcknowledgeResponse> NotifRepositoryImpl::getNotifAcknowledge(
     GetNotifAcknowledgeParams params) {
-    if (!Connection::isConnected()) {
-        auto local = local_;
-        co_return co_await local->getNotifAcknowledge();
-    }
-    auto remote = remote_;
-    co_return co_await remote->getNotifAcknowledge(std::move(params));
+    return FeedRepository::onlineOrCached(remote_, &NotifRemoteDataSource::getNotifAcknowledge,
+                                          local_, &NotifLocalDataSource::getNotifAcknowledge,
+                                          std::move(params));
 }
 
 QCoro::Task<GetCountMentionUnreadResponse> NotifRepositoryImpl::getCountMentionUnread(
     GetCountMentionUnreadParams params) {
-    auto remote = remote_;
-    co_return co_await remote->getCountMentionUnread(std::move(params));
+    return FeedRepository::online(remote_, &NotifRemoteDataSource::getCountMentionUnread,
+                                  std::move(params));
 }
 
 QCoro::Task<GetCountProjectUnreadResponse> NotifRepositoryImpl::getCountProjectUnread(
     GetCountProjectUnreadParams params) {
-    auto remote = remote_;
-    co_return co_await remote->getCountProjectUnread(std::move(params));
+    return FeedRepository::online(remote_, &NotifRemoteDataSource::getCountProjectUnread,
+                                  std::move(params));
 }
 
 QCoro::Task<GetCountPriorityUnreadResponse> NotifRepositoryImpl::getCountPriorityUnread(
     GetCountPriorityUnreadParams params) {
-    auto remote = remote_;
-    co_return co_await remote->getCountPriorityUnread(std::move(params));
+    return FeedRepository::online(remote_, &NotifRemoteDataSource::getCountPriorityUnread,
+                                  std::move(params));
 }
 
 QCoro::Task<GetCountAcknowledgeUnreadResponse> NotifRepositoryImpl::getCountAcknowledgeUnread(
     GetCountAcknowledgeUnreadParams params) {
-    auto remote = remote_;
-    co_return co_await remote->getCountAcknowledgeUnread(std::move(params));
+    return FeedRepository::online(remote_, &NotifRemoteDataSource::getCountAcknowledgeUnread,
+                                  std::move(params));
 }
 
 QCoro::Task<ReadNotifMentionResponse> NotifRepositoryImpl::readNotifMention(
     ReadNotifMentionParams params) {
-    auto remote = remote_;
-    co_return co_await remote->readNotifMention(std::move(params));
+    return FeedRepository::online(remote_, &NotifRemoteDataSource::readNotifMention,
+                                  std::move(params));
 }
 
 QCoro::Task<ReadNotifProjectResponse> NotifRepositoryImpl::readNotifProject(
     ReadNotifProjectParams params) {
-    auto remote = remote_;
-    co_return co_await remote->readNotifProject(std::move(params));
+    return FeedRepository::online(remote_, &NotifRemoteDataSource::readNotifProject,
+                                  std::move(params));
 }
 
 QCoro::Task<ReadNotifPriorityResponse> NotifRepositoryImpl::readNotifPriority(
     ReadNotifPriorityParams params) {
-    auto remote = remote_;
-    co_return co_await remote->readNotifPriority(std::move(params));
+    return FeedRepository::online(remote_, &NotifRemoteDataSource::readNotifPriority,
+                                  std::move(params));
 }
 
 QCoro::Task<ReadNotifAcknowledgeResponse> NotifRepositoryImpl::readNotifAcknowledge(
     ReadNotifAcknowledgeParams params) {
-    auto remote = remote_;
-    co_return co_await remote->readNotifAcknowledge(std::move(params));
+    return FeedRepository::online(remote_, &NotifRemoteDataSource::readNotifAcknowledge,
+                                  std::move(params));
 }
 
 }  // namespace tandrel

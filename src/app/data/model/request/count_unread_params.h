@@ -4,16 +4,17 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // The query of an unread count; the channel is always "all".
 struct CountUnreadParams {
-    std::optional<QString> channel;  // "channel"
+    std::optional<QString> channel;
 
-    static CountUnreadParams fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<CountUnreadParams>& schema();
+    static CountUnreadParams fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 using GetCountMentionUnreadParams = CountUnreadParams;

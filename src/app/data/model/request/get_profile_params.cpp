@@ -2,8 +2,9 @@
 
 namespace tandrel {
 
-Json GetProfileParams::toJson() const {
-    return Json::object();
+const json_field::Schema<GetProfileParams>& GetProfileParams::schema() {
+    static const json_field::Schema<GetProfileParams> schema{"GetProfileParams"};
+    return schema;
 }
 
 }  // namespace tandrel

@@ -2,11 +2,14 @@
 
 namespace tandrel {
 
-Json GetWorkspaceParams::toJson() const {
-    Json json = Json::object();
-    json["page"] = page;
-    json["per_page"] = perPage;
-    return json;
+const json_field::Schema<GetWorkspaceParams>& GetWorkspaceParams::schema() {
+    using json_field::field;
+    static const json_field::Schema<GetWorkspaceParams> schema{
+        "GetWorkspaceParams",
+        field<&GetWorkspaceParams::page>("page"),
+        field<&GetWorkspaceParams::perPage>("per_page"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

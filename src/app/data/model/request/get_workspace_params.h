@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -11,7 +11,9 @@ struct GetWorkspaceParams {
     int page = 0;
     int perPage = 3;
 
-    Json toJson() const;
+    static const json_field::Schema<GetWorkspaceParams>& schema();
+    static GetWorkspaceParams fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

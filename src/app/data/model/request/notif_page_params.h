@@ -4,17 +4,18 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // The page of a notification feed to fetch.
 struct NotifPageParams {
-    std::optional<qint64> page;     // "page"
-    std::optional<qint64> perPage;  // "per_page"
+    std::optional<qint64> page;
+    std::optional<qint64> perPage;
 
-    static NotifPageParams fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<NotifPageParams>& schema();
+    static NotifPageParams fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 using GetNotifMentionParams = NotifPageParams;

@@ -2,15 +2,17 @@
 
 #include <QString>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // The query of a presign request.
 struct PresignParams {
-    QString filename;  // "filename"
+    QString filename;
 
-    Json toJson() const { return Json{{"filename", toStd(filename)}}; }
+    static const json_field::Schema<PresignParams>& schema();
+    static PresignParams fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

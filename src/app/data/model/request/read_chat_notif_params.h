@@ -4,17 +4,18 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // The read mark of a chat notification.
 struct ReadChatNotifParams {
-    std::optional<QString> conversationId;  // "conversationId"
-    std::optional<QString> timetoken;       // "timetoken"
+    std::optional<QString> conversationId;
+    std::optional<QString> timetoken;
 
-    static ReadChatNotifParams fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<ReadChatNotifParams>& schema();
+    static ReadChatNotifParams fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 using ReadNotifMentionParams = ReadChatNotifParams;

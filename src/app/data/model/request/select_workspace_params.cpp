@@ -2,10 +2,13 @@
 
 namespace tandrel {
 
-Json SelectWorkspaceParams::toJson() const {
-    Json json = Json::object();
-    json["id"] = toStd(id);
-    return json;
+const json_field::Schema<SelectWorkspaceParams>& SelectWorkspaceParams::schema() {
+    using json_field::field;
+    static const json_field::Schema<SelectWorkspaceParams> schema{
+        "SelectWorkspaceParams",
+        field<&SelectWorkspaceParams::id>("id"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

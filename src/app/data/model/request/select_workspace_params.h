@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -10,7 +10,9 @@ namespace tandrel {
 struct SelectWorkspaceParams {
     QString id;
 
-    Json toJson() const;
+    static const json_field::Schema<SelectWorkspaceParams>& schema();
+    static SelectWorkspaceParams fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

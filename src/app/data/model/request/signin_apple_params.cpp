@@ -2,11 +2,14 @@
 
 namespace tandrel {
 
-Json SigninAppleParams::toJson() const {
-    Json json = Json::object();
-    json["token"] = toStd(token);
-    json["user_id"] = toStd(userId);
-    return json;
+const json_field::Schema<SigninAppleParams>& SigninAppleParams::schema() {
+    using json_field::field;
+    static const json_field::Schema<SigninAppleParams> schema{
+        "SigninAppleParams",
+        field<&SigninAppleParams::token>("token"),
+        field<&SigninAppleParams::userId>("user_id"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

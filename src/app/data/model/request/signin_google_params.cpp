@@ -2,10 +2,13 @@
 
 namespace tandrel {
 
-Json SigninGoogleParams::toJson() const {
-    Json json = Json::object();
-    json["token"] = toStd(token);
-    return json;
+const json_field::Schema<SigninGoogleParams>& SigninGoogleParams::schema() {
+    using json_field::field;
+    static const json_field::Schema<SigninGoogleParams> schema{
+        "SigninGoogleParams",
+        field<&SigninGoogleParams::token>("token"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

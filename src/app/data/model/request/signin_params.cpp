@@ -2,11 +2,14 @@
 
 namespace tandrel {
 
-Json SigninParams::toJson() const {
-    Json json = Json::object();
-    json["email"] = toStd(email);
-    json["password"] = toStd(password);
-    return json;
+const json_field::Schema<SigninParams>& SigninParams::schema() {
+    using json_field::field;
+    static const json_field::Schema<SigninParams> schema{
+        "SigninParams",
+        field<&SigninParams::email>("email"),
+        field<&SigninParams::password>("password"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

@@ -2,6 +2,23 @@
 
 namespace tandrel {
 
+const json_field::Schema<UploadParams>& UploadParams::schema() {
+    using json_field::field;
+    static const json_field::Schema<UploadParams> schema{
+        "UploadParams",
+        field<&UploadParams::file>("file"),
+        field<&UploadParams::key>("key"),
+        field<&UploadParams::xAmzServerSideEncryption>("x-amz-server-side-encryption"),
+        field<&UploadParams::policy>("policy"),
+        field<&UploadParams::xAmzCredential>("x-amz-credential"),
+        field<&UploadParams::xAmzAlgorithm>("x-amz-algorithm"),
+        field<&UploadParams::xAmzDate>("x-amz-date"),
+        field<&UploadParams::xAmzSignature>("x-amz-signature"),
+        field<&UploadParams::url>("url"),
+    };
+    return schema;
+}
+
 std::optional<UploadParams> UploadParams::fromPresign(const QString& file,
                                                       const PresignResponse& response) {
     if (!response.fields || !response.url) {
@@ -24,23 +41,13 @@ std::optional<UploadParams> UploadParams::fromPresign(const QString& file,
 }
 
 QList<QPair<QString, QString>> UploadParams::formFields() const {
-    return {{"key", key},
-            {"x-amz-server-side-encryption", xAmzServerSideEncryption},
-            {"policy", policy},
-            {"x-amz-credential", xAmzCredential},
-            {"x-amz-algorithm", xAmzAlgorithm},
-            {"x-amz-date", xAmzDate},
-            {"x-amz-signature", xAmzSignature}};
-}
-
-Json UploadParams::toJson() const {
-    Json json = Json::object();
-    json["file"] = toStd(file);
-    for (const auto& [name, value] : formFields()) {
-        json[toStd(name)] = toStd(value);
+    QList<QPair<QString, QString>> fields;
+    for (const auto& [key, value] : toJson().items()) {
+        if (key != "file" && key != "url") {
+            fields.append({toQt(key), toQt(value.get<std::string>())});
+        }
     }
-    json["url"] = toStd(url);
-    return json;
+    return fields;
 }
 
 }  // namespace tandrel

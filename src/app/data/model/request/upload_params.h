@@ -5,8 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/presign_response.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -29,7 +29,9 @@ struct UploadParams {
                                                    const PresignResponse& response);
     // The form fields in the order they are posted.
     QList<QPair<QString, QString>> formFields() const;
-    Json toJson() const;
+    static const json_field::Schema<UploadParams>& schema();
+    static UploadParams fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

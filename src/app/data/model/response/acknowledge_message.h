@@ -4,22 +4,23 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/user.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
 // The chat message of an acknowledgement request.
 struct AcknowledgeMessage {
-    std::optional<QString> text;       // "text"
-    std::optional<QString> type;       // "type"
-    std::optional<User> user;          // "user"
-    std::optional<QString> temptoken;  // "temptoken"
-    std::optional<bool> acknowledge;   // "acknowledge"
-    std::optional<QString> timetoken;  // "timetoken"
+    std::optional<QString> text;
+    std::optional<QString> type;
+    std::optional<User> user;
+    std::optional<QString> temptoken;
+    std::optional<bool> acknowledge;
+    std::optional<QString> timetoken;
 
-    static AcknowledgeMessage fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<AcknowledgeMessage>& schema();
+    static AcknowledgeMessage fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -14,32 +14,26 @@ namespace tandrel {
 // One notification of a chat feed; the three chat feeds differ only in the message variant.
 template <class Message>
 struct ChatNotif {
-    std::optional<QString> id;                      // "id"
-    std::optional<QString> channelId;               // "channel_id"
-    std::optional<QString> name;                    // "name"
-    std::optional<bool> isRead;                     // "is_read"
-    std::optional<RequestRaw<Message>> requestRaw;  // "request_raw"
+    std::optional<QString> id;
+    std::optional<QString> channelId;
+    std::optional<QString> name;
+    std::optional<bool> isRead;
+    std::optional<RequestRaw<Message>> requestRaw;
 
-    static ChatNotif fromJson(const Json& json) {
-        json_field::requireObject(json, "ChatNotif");
-        ChatNotif record;
-        record.id = json_field::read<QString>(json, "id");
-        record.channelId = json_field::read<QString>(json, "channel_id");
-        record.name = json_field::read<QString>(json, "name");
-        record.isRead = json_field::read<bool>(json, "is_read");
-        record.requestRaw = json_field::read<RequestRaw<Message>>(json, "request_raw");
-        return record;
+    static const json_field::Schema<ChatNotif>& schema() {
+        using json_field::field;
+        static const json_field::Schema<ChatNotif> schema{
+            "ChatNotif",
+            field<&ChatNotif::id>("id"),
+            field<&ChatNotif::channelId>("channel_id"),
+            field<&ChatNotif::name>("name"),
+            field<&ChatNotif::isRead>("is_read"),
+            field<&ChatNotif::requestRaw>("request_raw"),
+        };
+        return schema;
     }
-
-    Json toJson() const {
-        Json json = Json::object();
-        json_field::write(json, "id", id);
-        json_field::write(json, "channel_id", channelId);
-        json_field::write(json, "name", name);
-        json_field::write(json, "is_read", isRead);
-        json_field::write(json, "request_raw", requestRaw);
-        return json;
-    }
+    static ChatNotif fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 using NotifMention = ChatNotif<MentionMessage>;

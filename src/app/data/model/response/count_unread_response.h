@@ -4,17 +4,18 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // The unread count of one notification feed.
 struct CountUnreadResponse {
-    std::optional<bool> unread;         // "unread"
-    std::optional<qint64> totalUnread;  // "total_unread"
+    std::optional<bool> unread;
+    std::optional<qint64> totalUnread;
 
-    static CountUnreadResponse fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<CountUnreadResponse>& schema();
+    static CountUnreadResponse fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 using GetCountMentionUnreadResponse = CountUnreadResponse;

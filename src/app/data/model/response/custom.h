@@ -4,20 +4,21 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // Profile details of a chat message's author.
 struct Custom {
-    std::optional<QString> phone;         // "phone"
-    std::optional<QString> status;        // "status"
-    std::optional<QString> availability;  // "availability"
-    std::optional<QString> timezoneArea;  // "timezone_area"
-    std::optional<QString> timezoneTime;  // "timezone_time"
+    std::optional<QString> phone;
+    std::optional<QString> status;
+    std::optional<QString> availability;
+    std::optional<QString> timezoneArea;
+    std::optional<QString> timezoneTime;
 
-    static Custom fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Custom>& schema();
+    static Custom fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -1,33 +1,20 @@
 #include "app/data/model/response/fields.h"
 
-#include "app/data/model/json_field.h"
-
 namespace tandrel {
 
-Fields Fields::fromJson(const Json& json) {
-    json_field::requireObject(json, "Fields");
-    Fields record;
-    record.key = json_field::read<QString>(json, "key");
-    record.xAmzServerSideEncryption =
-        json_field::read<QString>(json, "x-amz-server-side-encryption");
-    record.policy = json_field::read<QString>(json, "policy");
-    record.xAmzCredential = json_field::read<QString>(json, "x-amz-credential");
-    record.xAmzAlgorithm = json_field::read<QString>(json, "x-amz-algorithm");
-    record.xAmzDate = json_field::read<QString>(json, "x-amz-date");
-    record.xAmzSignature = json_field::read<QString>(json, "x-amz-signature");
-    return record;
-}
-
-Json Fields::toJson() const {
-    Json json = Json::object();
-    json_field::write(json, "key", key);
-    json_field::write(json, "x-amz-server-side-encryption", xAmzServerSideEncryption);
-    json_field::write(json, "policy", policy);
-    json_field::write(json, "x-amz-credential", xAmzCredential);
-    json_field::write(json, "x-amz-algorithm", xAmzAlgorithm);
-    json_field::write(json, "x-amz-date", xAmzDate);
-    json_field::write(json, "x-amz-signature", xAmzSignature);
-    return json;
+const json_field::Schema<Fields>& Fields::schema() {
+    using json_field::field;
+    static const json_field::Schema<Fields> schema{
+        "Fields",
+        field<&Fields::key>("key"),
+        field<&Fields::xAmzServerSideEncryption>("x-amz-server-side-encryption"),
+        field<&Fields::policy>("policy"),
+        field<&Fields::xAmzCredential>("x-amz-credential"),
+        field<&Fields::xAmzAlgorithm>("x-amz-algorithm"),
+        field<&Fields::xAmzDate>("x-amz-date"),
+        field<&Fields::xAmzSignature>("x-amz-signature"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

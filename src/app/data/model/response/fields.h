@@ -4,22 +4,23 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // The form fields of a presigned storage post.
 struct Fields {
-    std::optional<QString> key;                       // "key"
-    std::optional<QString> xAmzServerSideEncryption;  // "x-amz-server-side-encryption"
-    std::optional<QString> policy;                    // "policy"
-    std::optional<QString> xAmzCredential;            // "x-amz-credential"
-    std::optional<QString> xAmzAlgorithm;             // "x-amz-algorithm"
-    std::optional<QString> xAmzDate;                  // "x-amz-date"
-    std::optional<QString> xAmzSignature;             // "x-amz-signature"
+    std::optional<QString> key;
+    std::optional<QString> xAmzServerSideEncryption;
+    std::optional<QString> policy;
+    std::optional<QString> xAmzCredential;
+    std::optional<QString> xAmzAlgorithm;
+    std::optional<QString> xAmzDate;
+    std::optional<QString> xAmzSignature;
 
-    static Fields fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Fields>& schema();
+    static Fields fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

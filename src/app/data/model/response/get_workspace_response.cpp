@@ -1,20 +1,15 @@
 #include "app/data/model/response/get_workspace_response.h"
 
-#include "app/data/model/json_fields.h"
-
 namespace tandrel {
 
-GetWorkspaceResponse GetWorkspaceResponse::fromJson(const Json& input) {
-    const Json& json = JsonFields::object(input, "GetWorkspaceResponse");
-    GetWorkspaceResponse record;
-    record.organizations = JsonFields::records<Organizations>(json, "organizations");
-    return record;
-}
-
-Json GetWorkspaceResponse::toJson() const {
-    Json json = Json::object();
-    json["organizations"] = JsonFields::recordsJson(organizations);
-    return json;
+const json_field::Schema<GetWorkspaceResponse>& GetWorkspaceResponse::schema() {
+    using json_field::Absent;
+    using json_field::field;
+    static const json_field::Schema<GetWorkspaceResponse> schema{
+        "GetWorkspaceResponse",
+        field<&GetWorkspaceResponse::organizations, Absent::defaulted>("organizations"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

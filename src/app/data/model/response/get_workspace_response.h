@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/organizations.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -13,8 +13,9 @@ namespace tandrel {
 struct GetWorkspaceResponse {
     std::vector<Organizations> organizations;
 
-    static GetWorkspaceResponse fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<GetWorkspaceResponse>& schema();
+    static GetWorkspaceResponse fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

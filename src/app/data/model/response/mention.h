@@ -4,19 +4,20 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // A mention inside a task comment.
 struct Mention {
-    std::optional<QString> id;        // "id"
-    std::optional<QString> fullName;  // "full_name"
-    std::optional<qint64> start;      // "start"
-    std::optional<qint64> end_;       // "end"
+    std::optional<QString> id;
+    std::optional<QString> fullName;
+    std::optional<qint64> start;
+    std::optional<qint64> end_;
 
-    static Mention fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Mention>& schema();
+    static Mention fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

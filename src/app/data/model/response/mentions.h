@@ -4,20 +4,21 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // One mention inside a mention message.
 struct Mentions {
-    std::optional<QString> id;    // "id"
-    std::optional<qint64> end_;   // "end"
-    std::optional<QString> name;  // "name"
-    std::optional<QString> type;  // "type"
-    std::optional<qint64> start;  // "start"
+    std::optional<QString> id;
+    std::optional<qint64> end_;
+    std::optional<QString> name;
+    std::optional<QString> type;
+    std::optional<qint64> start;
 
-    static Mentions fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Mentions>& schema();
+    static Mentions fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,16 +4,17 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // Whom a mention message mentions.
 struct MentionsAttributes {
-    std::optional<QString> mentionTo;  // "mention_to"
+    std::optional<QString> mentionTo;
 
-    static MentionsAttributes fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<MentionsAttributes>& schema();
+    static MentionsAttributes fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

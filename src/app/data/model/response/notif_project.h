@@ -4,36 +4,37 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/objectable.h"
 #include "app/data/model/response/parentable.h"
 #include "app/data/model/response/task_activity_user.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
 // One task-activity notification.
 struct NotifProject {
-    std::optional<QString> createdAt;        // "created_at"
-    std::optional<QString> updatedAt;        // "updated_at"
-    std::optional<QString> id;               // "id"
-    std::optional<QString> activity;         // "activity"
-    std::optional<QString> title;            // "title"
-    std::optional<QString> body;             // "body"
-    std::optional<bool> read;                // "read"
-    std::optional<QString> notifiedAt;       // "notified_at"
-    std::optional<QString> senderName;       // "sender_name"
-    std::optional<QString> objectableId;     // "objectable_id"
-    std::optional<QString> objectableType;   // "objectable_type"
-    std::optional<QString> parentableId;     // "parentable_id"
-    std::optional<QString> parentableType;   // "parentable_type"
-    std::optional<TaskActivityUser> user;    // "user"
-    std::optional<TaskActivityUser> sender;  // "sender"
-    std::optional<QString> sectionId;        // "section_id"
-    std::optional<Objectable> objectable;    // "objectable"
-    std::optional<Parentable> parentable;    // "parentable"
+    std::optional<QString> createdAt;
+    std::optional<QString> updatedAt;
+    std::optional<QString> id;
+    std::optional<QString> activity;
+    std::optional<QString> title;
+    std::optional<QString> body;
+    std::optional<bool> read;
+    std::optional<QString> notifiedAt;
+    std::optional<QString> senderName;
+    std::optional<QString> objectableId;
+    std::optional<QString> objectableType;
+    std::optional<QString> parentableId;
+    std::optional<QString> parentableType;
+    std::optional<TaskActivityUser> user;
+    std::optional<TaskActivityUser> sender;
+    std::optional<QString> sectionId;
+    std::optional<Objectable> objectable;
+    std::optional<Parentable> parentable;
 
-    static NotifProject fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<NotifProject>& schema();
+    static NotifProject fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

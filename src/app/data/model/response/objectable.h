@@ -4,68 +4,69 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/mention.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
 // The object a task activity acted on (task, comment, member ...).
 struct Objectable {
-    std::optional<QString> createdAt;                       // "created_at"
-    std::optional<QString> updatedAt;                       // "updated_at"
-    std::optional<QString> id;                              // "id"
-    std::optional<QString> name;                            // "name"
-    std::optional<QString> detail;                          // "detail"
-    std::optional<bool> markDone;                           // "mark_done"
-    std::optional<QString> startDate;                       // "start_date"
-    std::optional<QString> dueDate;                         // "due_date"
-    std::optional<QString> dueTime;                         // "due_time"
-    std::optional<QString> priority;                        // "priority"
-    std::optional<qint64> position;                         // "position"
-    std::optional<qint64> commentableCount;                 // "commentable_count"
-    std::optional<qint64> subTaskCount;                     // "sub_task_count"
-    std::optional<QString> tmptimetoken;                    // "tmptimetoken"
-    std::optional<QString> projectId;                       // "project_id"
-    std::optional<QString> sectionId;                       // "section_id"
-    std::optional<QString> archivedAt;                      // "archived_at"
-    std::optional<QString> userId;                          // "user_id"
-    std::optional<QString> projectName;                     // "project_name"
-    std::optional<QString> sectionName;                     // "section_name"
-    std::optional<QString> shareLink;                       // "share_link"
-    std::optional<QString> text;                            // "text"
-    std::optional<std::vector<Mention>> mention;            // "mention"
-    std::optional<QString> filename;                        // "filename"
-    std::optional<QString> displayName;                     // "display_name"
-    std::optional<QString> attachmentType;                  // "attachment_type"
-    std::optional<QString> attachmentId;                    // "attachment_id"
-    std::optional<QString> annotationName;                  // "annotation_name"
-    std::optional<QString> coordinateX;                     // "coordinate_x"
-    std::optional<QString> coordinateY;                     // "coordinate_y"
-    std::optional<std::vector<QString>> mentionAttributes;  // "mention_attributes"
-    std::optional<QString> attachment;                      // "attachment"
-    std::optional<bool> read;                               // "read"
-    std::optional<QString> email;                           // "email"
-    std::optional<QString> country;                         // "country"
-    std::optional<QString> areaCode;                        // "area_code"
-    std::optional<QString> phoneNumber;                     // "phone_number"
-    std::optional<QString> statusMessage;                   // "status_message"
-    std::optional<QString> availabilityStatus;              // "availability_status"
-    std::optional<QString> timezoneArea;                    // "timezone_area"
-    std::optional<QString> timezoneTime;                    // "timezone_time"
-    std::optional<QString> locale;                          // "locale"
-    std::optional<QString> lastOnlineAt;                    // "last_online_at"
-    std::optional<QString> lastDeviceType;                  // "last_device_type"
-    std::optional<bool> online;                             // "online"
-    std::optional<QString> initialName;                     // "initial_name"
-    std::optional<QString> colorLabel;                      // "color_label"
-    std::optional<QString> countryCode;                     // "country_code"
-    std::optional<QString> avatar;                          // "avatar"
-    std::optional<QString> availabilityUpdatedAt;           // "availability_updated_at"
-    std::optional<bool> emailVerification;                  // "email_verification"
-    std::optional<bool> isComplete;                         // "is_complete"
+    std::optional<QString> createdAt;
+    std::optional<QString> updatedAt;
+    std::optional<QString> id;
+    std::optional<QString> name;
+    std::optional<QString> detail;
+    std::optional<bool> markDone;
+    std::optional<QString> startDate;
+    std::optional<QString> dueDate;
+    std::optional<QString> dueTime;
+    std::optional<QString> priority;
+    std::optional<qint64> position;
+    std::optional<qint64> commentableCount;
+    std::optional<qint64> subTaskCount;
+    std::optional<QString> tmptimetoken;
+    std::optional<QString> projectId;
+    std::optional<QString> sectionId;
+    std::optional<QString> archivedAt;
+    std::optional<QString> userId;
+    std::optional<QString> projectName;
+    std::optional<QString> sectionName;
+    std::optional<QString> shareLink;
+    std::optional<QString> text;
+    std::optional<std::vector<Mention>> mention;
+    std::optional<QString> filename;
+    std::optional<QString> displayName;
+    std::optional<QString> attachmentType;
+    std::optional<QString> attachmentId;
+    std::optional<QString> annotationName;
+    std::optional<QString> coordinateX;
+    std::optional<QString> coordinateY;
+    std::optional<std::vector<QString>> mentionAttributes;
+    std::optional<QString> attachment;
+    std::optional<bool> read;
+    std::optional<QString> email;
+    std::optional<QString> country;
+    std::optional<QString> areaCode;
+    std::optional<QString> phoneNumber;
+    std::optional<QString> statusMessage;
+    std::optional<QString> availabilityStatus;
+    std::optional<QString> timezoneArea;
+    std::optional<QString> timezoneTime;
+    std::optional<QString> locale;
+    std::optional<QString> lastOnlineAt;
+    std::optional<QString> lastDeviceType;
+    std::optional<bool> online;
+    std::optional<QString> initialName;
+    std::optional<QString> colorLabel;
+    std::optional<QString> countryCode;
+    std::optional<QString> avatar;
+    std::optional<QString> availabilityUpdatedAt;
+    std::optional<bool> emailVerification;
+    std::optional<bool> isComplete;
 
-    static Objectable fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Objectable>& schema();
+    static Objectable fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

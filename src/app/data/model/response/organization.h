@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -31,8 +31,9 @@ struct Organization {
     std::optional<QString> qrCodeExternal;
     std::optional<int> totalMembers;
 
-    static Organization fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Organization>& schema();
+    static Organization fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

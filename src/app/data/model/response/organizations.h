@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -23,8 +23,9 @@ struct Organizations {
     std::optional<QString> qrCodeExternal;
     std::optional<int> totalMembers;
 
-    static Organizations fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Organizations>& schema();
+    static Organizations fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -1,25 +1,27 @@
 #include "app/data/model/response/presign_response.h"
 
-#include "app/data/model/json_field.h"
-
 namespace tandrel {
 
-PresignResponse PresignResponse::fromJson(const Json& json) {
-    json_field::requireObject(json, "PresignResponse");
-    PresignResponse response;
-    response.fields = json_field::read<Fields>(json, "fields");
-    response.method = json_field::read<QString>(json, "method");
-    response.url = json_field::read<QString>(json, "url");
-    return response;
+namespace {
+
+// "headers" is not kept: it is written back empty.
+Json emptyObject() {
+    return Json::object();
 }
 
-Json PresignResponse::toJson() const {
-    Json json = Json::object();
-    json_field::write(json, "fields", fields);
-    json["headers"] = Json::object();
-    json_field::write(json, "method", method);
-    json_field::write(json, "url", url);
-    return json;
+}  // namespace
+
+const json_field::Schema<PresignResponse>& PresignResponse::schema() {
+    using json_field::constant;
+    using json_field::field;
+    static const json_field::Schema<PresignResponse> schema{
+        "PresignResponse",
+        field<&PresignResponse::fields>("fields"),
+        constant<PresignResponse, &emptyObject>("headers"),
+        field<&PresignResponse::method>("method"),
+        field<&PresignResponse::url>("url"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

@@ -4,22 +4,23 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/user.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
 // The chat message of a priority notification.
 struct PriorityMessage {
-    std::optional<QString> text;       // "text"
-    std::optional<QString> type;       // "type"
-    std::optional<User> user;          // "user"
-    std::optional<bool> priority;      // "priority"
-    std::optional<QString> temptoken;  // "temptoken"
-    std::optional<QString> timetoken;  // "timetoken"
+    std::optional<QString> text;
+    std::optional<QString> type;
+    std::optional<User> user;
+    std::optional<bool> priority;
+    std::optional<QString> temptoken;
+    std::optional<QString> timetoken;
 
-    static PriorityMessage fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<PriorityMessage>& schema();
+    static PriorityMessage fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

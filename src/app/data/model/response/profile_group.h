@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -19,8 +19,9 @@ struct ProfileGroup {
     std::optional<QString> initialName;
     std::optional<QString> avatar;
 
-    static ProfileGroup fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<ProfileGroup>& schema();
+    static ProfileGroup fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

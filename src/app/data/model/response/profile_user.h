@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/organization.h"
 #include "app/data/model/response/profile_group.h"
 #include "app/data/model/response/pubnub_object.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -51,8 +51,9 @@ struct ProfileUser {
     std::optional<bool> isCreator;
     std::optional<bool> haveGroup;
 
-    static ProfileUser fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<ProfileUser>& schema();
+    static ProfileUser fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -18,8 +18,9 @@ struct PubnubCustom {
     std::optional<QString> timezoneArea;
     std::optional<QString> timezoneTime;
 
-    static PubnubCustom fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<PubnubCustom>& schema();
+    static PubnubCustom fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -1,38 +1,22 @@
 #include "app/data/model/response/pubnub_object.h"
 
-#include "app/data/model/json_fields.h"
-
 namespace tandrel {
 
-PubnubObject PubnubObject::fromJson(const Json& input) {
-    const Json& json = JsonFields::object(input, "PubnubObject");
-    PubnubObject record;
-    record.id = JsonFields::text(json, "id");
-    record.name = JsonFields::text(json, "name");
-    record.externalId = JsonFields::text(json, "externalId");
-    record.profileUrl = JsonFields::text(json, "profileUrl");
-    record.email = JsonFields::text(json, "email");
-    if (auto child = JsonFields::child(json, "custom")) {
-        record.custom = PubnubCustom::fromJson(*child);
-    }
-    record.updated = JsonFields::text(json, "updated");
-    record.eTag = JsonFields::text(json, "eTag");
-    return record;
-}
-
-Json PubnubObject::toJson() const {
-    Json json = Json::object();
-    json["id"] = JsonFields::value(id);
-    json["name"] = JsonFields::value(name);
-    json["externalId"] = JsonFields::value(externalId);
-    json["profileUrl"] = JsonFields::value(profileUrl);
-    json["email"] = JsonFields::value(email);
-    if (custom) {
-        json["custom"] = custom->toJson();
-    }
-    json["updated"] = JsonFields::value(updated);
-    json["eTag"] = JsonFields::value(eTag);
-    return json;
+const json_field::Schema<PubnubObject>& PubnubObject::schema() {
+    using json_field::Absent;
+    using json_field::field;
+    static const json_field::Schema<PubnubObject> schema{
+        "PubnubObject",
+        field<&PubnubObject::id>("id"),
+        field<&PubnubObject::name>("name"),
+        field<&PubnubObject::externalId>("externalId"),
+        field<&PubnubObject::profileUrl>("profileUrl"),
+        field<&PubnubObject::email>("email"),
+        field<&PubnubObject::custom, Absent::omitted>("custom"),
+        field<&PubnubObject::updated>("updated"),
+        field<&PubnubObject::eTag>("eTag"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/pubnub_custom.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -20,8 +20,9 @@ struct PubnubObject {
     std::optional<QString> updated;
     std::optional<QString> eTag;
 
-    static PubnubObject fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<PubnubObject>& schema();
+    static PubnubObject fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,18 +4,19 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // The answer to a task-activity read mark; nothing in it is used.
 struct ReadNotifProjectResponse {
-    std::optional<QString> status;        // "status"
-    std::optional<QString> messageTitle;  // "message_title"
-    std::optional<QString> message;       // "message"
+    std::optional<QString> status;
+    std::optional<QString> messageTitle;
+    std::optional<QString> message;
 
-    static ReadNotifProjectResponse fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<ReadNotifProjectResponse>& schema();
+    static ReadNotifProjectResponse fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -10,26 +10,22 @@ namespace tandrel {
 // A chat message as it was published; `Message` is the variant of the feed.
 template <class Message>
 struct RequestRaw {
-    std::optional<QString> channel;    // "channel"
-    std::optional<Message> message;    // "message"
-    std::optional<QString> timetoken;  // "timetoken"
+    std::optional<QString> channel;
+    std::optional<Message> message;
+    std::optional<QString> timetoken;
 
-    static RequestRaw fromJson(const Json& json) {
-        json_field::requireObject(json, "RequestRaw");
-        RequestRaw record;
-        record.channel = json_field::read<QString>(json, "channel");
-        record.message = json_field::read<Message>(json, "message");
-        record.timetoken = json_field::read<QString>(json, "timetoken");
-        return record;
+    static const json_field::Schema<RequestRaw>& schema() {
+        using json_field::field;
+        static const json_field::Schema<RequestRaw> schema{
+            "RequestRaw",
+            field<&RequestRaw::channel>("channel"),
+            field<&RequestRaw::message>("message"),
+            field<&RequestRaw::timetoken>("timetoken"),
+        };
+        return schema;
     }
-
-    Json toJson() const {
-        Json json = Json::object();
-        json_field::write(json, "channel", channel);
-        json_field::write(json, "message", message);
-        json_field::write(json, "timetoken", timetoken);
-        return json;
-    }
+    static RequestRaw fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/organization.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -13,8 +13,9 @@ namespace tandrel {
 struct SelectWorkspaceResponse {
     std::optional<Organization> organization;
 
-    static SelectWorkspaceResponse fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<SelectWorkspaceResponse>& schema();
+    static SelectWorkspaceResponse fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/signin_message.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -15,8 +15,9 @@ struct SigninResponse {
     std::optional<QString> messageTitle;
     std::optional<SigninMessage> message;
 
-    static SigninResponse fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<SigninResponse>& schema();
+    static SigninResponse fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/pubnub_object.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -37,8 +37,9 @@ struct SigninUser {
     std::optional<QString> pinCode;
     std::optional<PubnubObject> pubnubObject;
 
-    static SigninUser fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<SigninUser>& schema();
+    static SigninUser fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,24 +4,25 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/custom.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
 // The author of a chat message.
 struct User {
-    std::optional<QString> id;          // "id"
-    std::optional<QString> eTag;        // "eTag"
-    std::optional<QString> name;        // "name"
-    std::optional<QString> email;       // "email"
-    std::optional<Custom> custom;       // "custom"
-    std::optional<QString> updated;     // "updated"
-    std::optional<QString> externalId;  // "externalId"
-    std::optional<QString> profileUrl;  // "profileUrl"
+    std::optional<QString> id;
+    std::optional<QString> eTag;
+    std::optional<QString> name;
+    std::optional<QString> email;
+    std::optional<Custom> custom;
+    std::optional<QString> updated;
+    std::optional<QString> externalId;
+    std::optional<QString> profileUrl;
 
-    static User fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<User>& schema();
+    static User fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel
