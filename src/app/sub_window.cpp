@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/json_parse.h"
+
 namespace tandrel {
 
 bool SubWindowArguments::isSubWindow(const QStringList& args) {
@@ -15,7 +17,7 @@ SubWindowArguments SubWindowArguments::parse(const QStringList& args) {
         result.windowId = args.at(1).toLongLong();
     }
     if (args.size() > 2 && !args.at(2).isEmpty()) {
-        Json parsed = Json::parse(args.at(2).toStdString(), nullptr, false);
+        Json parsed = parseJson(args.at(2).toStdString());
         if (!parsed.is_discarded() && parsed.is_object()) {
             result.arguments = std::move(parsed);
         }

@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "app/data/remote/paging_headers.h"
 #include "app/network/dio_provider.h"
 
 namespace tandrel {
@@ -16,33 +17,13 @@ QString segment(const QString& value) {
 
 }  // namespace
 
-qint64 NotifRemoteDataSourceImpl::pagingTotal(const HttpResponse& response) {
-    qint64 total = 0;
-    for (const char* name : {"total", "page", "last"}) {
-        const auto value = response.firstHeader(name);
-        if (!value) {
-            throw std::invalid_argument(std::string("the page has no \"") + name + "\" header");
-        }
-        bool ok = false;
-        const qint64 number = value->trimmed().toLongLong(&ok, 10);
-        if (!ok) {
-            throw std::invalid_argument(std::string("the \"") + name +
-                                        "\" header is not an integer");
-        }
-        if (qstrcmp(name, "total") == 0) {
-            total = number;
-        }
-    }
-    return total;
-}
-
 template <class Response>
 QCoro::Task<Response> NotifRemoteDataSourceImpl::getList(QString path, NotifPageParams params,
                                                          const char* itemKey, bool itemsRequired,
                                                          const char* cacheKey) {
     HttpResponse response = co_await callApiWithErrorParser(
         DioProvider::dioWithHeaderToken().get(DioProvider::baseUrl() + path, params.toJson()));
-    const qint64 total = pagingTotal(response);
+    const qint64 total = PagingHeaders::total(response);
     Json body = response.data();
     Response parsed = Response::fromJson(body, itemKey, itemsRequired, total);
     StorageBox::open().write(QString::fromLatin1(cacheKey), std::move(body));

@@ -40,10 +40,6 @@ class NotifRemoteDataSourceImpl : public BaseRemoteSource, public NotifRemoteDat
     QCoro::Task<ReadNotifAcknowledgeResponse> readNotifAcknowledge(
         ReadNotifAcknowledgeParams params) override;
 
-    // The feed's total from the paging headers; throws when one of them is missing or is not
-    // a decimal integer.
-    static qint64 pagingTotal(const HttpResponse& response);
-
   private:
     template <class Response>
     QCoro::Task<Response> getList(QString path, NotifPageParams params, const char* itemKey,

@@ -5,6 +5,7 @@
 
 #include "app/bindings/data_layer.h"
 #include "app/core/utils/connection.h"
+#include "app/data/model/upload_list_text.h"
 #include "app/data/remote/file_storage_client.h"
 #include "platform/notices.h"
 #include "platform/storage_box.h"
@@ -51,11 +52,7 @@ void UploadTabController::setFile(const QString& path, const QString& displayNam
 }
 
 void UploadTabController::saveToStorage(const QString& key) {
-    Json array = Json::array();
-    for (const auto& record : files_) {
-        array.push_back(record.toJson());
-    }
-    StorageBox::open().write(key, Json(array.dump()));
+    StorageBox::open().write(key, Json(UploadListText::write(files_)));
 }
 
 void UploadTabController::loadStorage(const QString& key) {
@@ -69,13 +66,7 @@ void UploadTabController::loadStorage(const QString& key) {
         if (!stored->is_string()) {
             throw std::invalid_argument("the stored list is not a text");
         }
-        const Json array = Json::parse(stored->get<std::string>());
-        if (!array.is_array()) {
-            throw std::invalid_argument("the stored list is not an array");
-        }
-        for (const auto& item : array) {
-            loaded.push_back(FileUpload::fromJson(item));
-        }
+        loaded = UploadListText::read(stored->get<std::string>());
     } catch (const std::exception& error) {
         logger_->error(QStringLiteral("The upload list %1 could not be read: %2")
                            .arg(key, QString::fromUtf8(error.what())));
