@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/sub_window_app.h"
+#include "platform/json_parse.h"
 
 namespace tandrel {
 
@@ -27,7 +28,7 @@ SubWindowArguments SubWindowArguments::parse(const QStringList& args) {
         return result;
     }
     if (args.size() > 2 && !args.at(2).isEmpty()) {
-        Json parsed = Json::parse(args.at(2).toStdString(), nullptr, false);
+        Json parsed = parseJson(args.at(2).toStdString());
         if (!parsed.is_discarded() && parsed.is_object()) {
             result.arguments = std::move(parsed);
         } else {

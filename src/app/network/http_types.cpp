@@ -1,5 +1,7 @@
 #include "app/network/http_types.h"
 
+#include "platform/json_parse.h"
+
 namespace tandrel {
 
 namespace {
@@ -92,7 +94,7 @@ Json HttpResponse::data() const {
     if (body.isEmpty()) {
         return Json();
     }
-    Json parsed = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    Json parsed = parseJson(std::string_view(body.constData(), size_t(body.size())));
     if (parsed.is_discarded()) {
         return Json(body.toStdString());
     }

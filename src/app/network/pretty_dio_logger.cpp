@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/network/address_scrubber.h"
+#include "platform/json_parse.h"
 
 namespace tandrel {
 
@@ -190,8 +191,8 @@ void PrettyDioLogger::logRequest(const HttpRequest& request) {
         block(plainText(masked(*request.body)));
     } else if (request.rawBody && !request.rawBody->isEmpty()) {
         QString text = QString::fromUtf8(*request.rawBody);
-        const Json parsed =
-            Json::parse(request.rawBody->constBegin(), request.rawBody->constEnd(), nullptr, false);
+        const Json parsed = parseJson(
+            std::string_view(request.rawBody->constData(), size_t(request.rawBody->size())));
         if (request.header("content-type").contains("x-www-form-urlencoded")) {
             text = maskedQueryText(text);
         } else if (!parsed.is_discarded()) {

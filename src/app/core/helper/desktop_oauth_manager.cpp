@@ -7,6 +7,7 @@
 #include "app/core/helper/oauth_exception.h"
 #include "app/network/json_accepting_http_client.h"
 #include "flavors/settings.h"
+#include "platform/json_parse.h"
 
 namespace tandrel {
 
@@ -135,7 +136,7 @@ QCoro::Task<OAuthCredentials> DesktopOAuthManager::exchangeCode(QString code, QU
     } catch (const HttpFailure& failure) {
         throw OAuthException(OAuthException::Kind::tokenExchange, failure.message());
     }
-    const Json body = Json::parse(response.body.toStdString(), nullptr, /*allow_exceptions=*/false);
+    const Json body = parseJson(response.body.toStdString());
     if (response.statusCode < 200 || response.statusCode >= 300) {
         QString error = QStringLiteral("status %1").arg(response.statusCode);
         if (body.is_object() && body.contains("error") && body["error"].is_string()) {

@@ -8,6 +8,7 @@
 #include "app/data/model/response/count_unread_response.h"
 #include "app/data/model/response/notif_list_response.h"
 #include "app/data/remote/feed_config.h"
+#include "app/data/remote/paging_headers.h"
 #include "app/network/base_remote_source.h"
 #include "app/network/dio_provider.h"
 
@@ -17,10 +18,6 @@ namespace tandrel {
 // touched after a call's await: the source may be gone by then.
 class FeedRemoteSource : public BaseRemoteSource {
   public:
-    // The feed's total from the paging headers; throws when one of them is missing or is not
-    // a decimal integer.
-    static qint64 pagingTotal(const HttpResponse& response);
-
     // `path` with each "{key}" replaced by the text under that key of `values`, percent-encoded
     // into a single segment (absent: empty).
     static QString fillPath(const char* path, const Json& values);
@@ -32,7 +29,7 @@ class FeedRemoteSource : public BaseRemoteSource {
         HttpResponse response =
             co_await callApiWithErrorParser(DioProvider::dioWithHeaderToken().get(
                 DioProvider::baseUrl() + QString::fromLatin1(feed.listPath), params.toJson()));
-        const qint64 total = pagingTotal(response);
+        const qint64 total = PagingHeaders::total(response);
         Json body = response.data();
         auto parsed =
             NotifListResponse<Item>::fromJson(body, feed.itemKey, feed.itemsRequired, total);

@@ -5,6 +5,7 @@
 
 #include "app/bindings/data_layer.h"
 #include "app/core/utils/connection.h"
+#include "app/data/model/upload_list_text.h"
 #include "app/data/remote/file_storage_client.h"
 #include "platform/notices.h"
 #include "platform/storage_box.h"
@@ -56,11 +57,7 @@ void UploadTabController::setFile(const QString& path, const QString& displayNam
 }
 
 void UploadTabController::saveToStorage(const QString& key) {
-    Json array = Json::array();
-    for (const auto& record : files_) {
-        array.push_back(record.toJson());
-    }
-    StorageBox::open().write(key, Json(array.dump()));
+    StorageBox::open().write(key, Json(UploadListText::write(files_)));
 }
 
 void UploadTabController::loadStorage(const QString& key) {
@@ -72,23 +69,22 @@ void UploadTabController::loadStorage(const QString& key) {
     // saving the list never overwrites it.
     std::vector<FileUpload> loaded;
     Json unreadable = Json::array();
-    Json array;
-    if (stored->is_string()) {
-        array = Json::parse(stored->get<std::string>(), nullptr, false);
-    }
-    if (!array.is_array()) {
-        logger_->error(QStringLiteral("The upload list %1 could not be read").arg(key));
-        unreadable.push_back(*stored);
-    } else {
-        for (const auto& item : array) {
-            try {
-                loaded.push_back(FileUpload::fromJson(item));
-            } catch (const std::exception& error) {
-                logger_->error(QStringLiteral("A record of the upload list %1 could not be read: %2")
-                                   .arg(key, QString::fromUtf8(error.what())));
-                unreadable.push_back(item);
-            }
+    try {
+        if (!stored->is_string()) {
+            throw std::invalid_argument("the stored list is not a text");
         }
+        UploadListText::Reading reading = UploadListText::readEach(stored->get<std::string>());
+        loaded = std::move(reading.records);
+        unreadable = std::move(reading.unreadable);
+        if (!unreadable.empty()) {
+            logger_->error(QStringLiteral("%1 records of the upload list %2 could not be read")
+                               .arg(unreadable.size())
+                               .arg(key));
+        }
+    } catch (const std::exception& error) {
+        logger_->error(QStringLiteral("The upload list %1 could not be read: %2")
+                           .arg(key, QString::fromUtf8(error.what())));
+        unreadable.push_back(*stored);
     }
     files_ = std::move(loaded);
     const bool nothingRead = files_.empty() && !unreadable.empty();
