@@ -12,6 +12,12 @@ bool SubWindowArguments::isSubWindow(const QStringList& args) {
     return !args.isEmpty() && args.first() == QLatin1String("multi_window");
 }
 
+QString SubWindowArguments::text(const Json& launchArguments, const char* key) {
+    const auto found = launchArguments.find(key);
+    return found != launchArguments.end() && found->is_string() ? toQt(found->get<std::string>())
+                                                                : QString();
+}
+
 SubWindowArguments SubWindowArguments::parse(const QStringList& args) {
     SubWindowArguments result;
     if (args.size() > 1) {

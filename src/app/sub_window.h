@@ -16,6 +16,8 @@ struct SubWindowArguments {
     static bool isSubWindow(const QStringList& args);
     // An empty or unreadable JSON text gives an empty object.
     static SubWindowArguments parse(const QStringList& args);
+    // The text under `key` in launch arguments, or empty when it is missing or not a text.
+    static QString text(const Json& launchArguments, const char* key);
     // A sub-window needs an id above 0 (0 is the main window).
     bool hasWindowId() const { return windowId > 0; }
 };

@@ -1,8 +1,9 @@
 #include "app/sub_window_pages.h"
 
+#include "app/modules/main/views/annonation_video_view.h"
 #include "app/modules/main/views/capture_preview_view.h"
+#include "app/modules/main/views/record_preview_view.h"
 #include "app/routes/app_pages.h"
-#include "app/sub_window_file_note.h"
 
 namespace tandrel {
 
@@ -16,16 +17,12 @@ std::vector<RouteDefinition> SubWindowPages::routes(const Json& launchArguments,
         if (isCapturePreview(launchArguments)) {
             return new CapturePreviewView(launchArguments, windowId);
         }
-        return new SubWindowFileNote(QStringLiteral("Recording preview"),
-                                     SubWindowFileNote::pathIn(launchArguments, "recorderPath"));
-    };
-    auto annotation = [](const QVariant& arguments) -> QWidget* {
-        return new SubWindowFileNote(QStringLiteral("Recording annotation"), arguments.toString());
+        return new RecordPreviewView(launchArguments, windowId);
     };
     return {
         {QString::fromLatin1(kFirstRoute), first, {}},
         {QStringLiteral("/image-edit"), AppPages::imageEditPage(), {}},
-        {QStringLiteral("/recorder-annonation"), annotation, {}},
+        {QStringLiteral("/recorder-annonation"), AnnonationVideoView::page(), {}},
     };
 }
 

@@ -1,5 +1,9 @@
 #include "standin_process.h"
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -76,6 +80,8 @@ bool StandinProcess::start(const QStringList& arguments, const QProcessEnvironme
     env.insert(environment);
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes must not leave its stand-in holding the runner's output open.
+    process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_.start(binary, QStringList{"--port", "0", "--data", dataDir_.path()} + arguments);
     if (!process_.waitForStarted(kStartTimeoutMs)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(binary, process_.errorString());

@@ -70,7 +70,6 @@ std::vector<RouteDefinition> AppPages::routes() {
         {"/signup", page<SignupView>(), binding<SignupBinding>()},
         {"/main", page<MainView>(), binding<MainBinding>()},
         {"/channel", page<ChannelView>(), binding<ChannelBinding>()},
-        {"/channel", page<ChannelView>(), binding<ChannelBinding>()},
         {"/project", page<ProjectView>(), binding<ProjectBinding>()},
         {"/section", page<SectionView>(), binding<ProjectBinding>()},
         {"/createTask", page<CreateTaskView>(), binding<ProjectBinding>()},

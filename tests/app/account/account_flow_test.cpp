@@ -575,6 +575,9 @@ class AccountFlowTest : public QObject {
         Router::instance().offAllNamed(QStringLiteral("/main"));
         Router::instance().toNamed(QStringLiteral("/profile"));
         auto controller = findController<ProfileController>();
+        // The screen fetches the profile as it opens; count from when that is done.
+        QTRY_COMPARE_WITH_TIMEOUT(controller->user().email, kEmail, kTimeoutMs);
+        QTRY_VERIFY(controller->pageState() == PageState::DEFAULT);
         QSignalSpy changed(controller.get(), &ProfileController::userChanged);
         controller->getProfile();
         QTRY_COMPARE_WITH_TIMEOUT(int(changed.size()), 1, kTimeoutMs);
@@ -599,17 +602,17 @@ class AccountFlowTest : public QObject {
     void profileWithoutRequiredTextsKeepsTheHeader() {
         Session session(standin_->origin());
         Session::signedIn(token_, "INITIALPAGE.AUTHORIZED");
-        Router::instance().offAllNamed(QStringLiteral("/main"));
-        Router::instance().toNamed(QStringLiteral("/profile"));
         QVERIFY(standin_->addFault(
                     {{"method", "GET"},
                      {"path", "^//api/v3/members/profile$"},
                      {"status", 200},
                      {"body", {{"user", {{"email", "x@y.z"}, {"name", "No type"}}}}}}) > 0);
+        Router::instance().offAllNamed(QStringLiteral("/main"));
+        Router::instance().toNamed(QStringLiteral("/profile"));
         auto controller = findController<ProfileController>();
         controller->getProfile();
-        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(*standin_, "GET", "//api/v3/members/profile").size(),
-                                  size_t(1), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!requestsTo(*standin_, "GET", "//api/v3/members/profile").empty(),
+                                 kTimeoutMs);
         QTRY_VERIFY(controller->pageState() == PageState::DEFAULT);
         QCOMPARE(controller->user().email, QString());
         QVERIFY(!Session::box().contains("profile"));

@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <future>
 
 #include "app/core/helper/loopback_listener.h"
 
@@ -26,6 +27,17 @@ QByteArray requestStatus(const QString& host, quint16 port, const QByteArray& ta
     return answer.left(answer.indexOf("\r\n"));
 }
 
+// The listener answers from this thread's event loop, so the client runs beside it.
+QByteArray statusOf(const QString& host, quint16 port, const QByteArray& target) {
+    auto answer = std::async(std::launch::async, requestStatus, host, port, target);
+    QDeadlineTimer deadline(15000);
+    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+           !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return answer.get();
+}
+
 }  // namespace
 
 class LoopbackListenerTest : public QObject {
@@ -46,10 +58,10 @@ class LoopbackListenerTest : public QObject {
         QVERIFY(listener.open());
         QSignalSpy finished(&listener, &LoopbackListener::finished);
 
-        QCOMPARE(requestStatus(host, listener.port(), "/callback?code=c&state=other"),
+        QCOMPARE(statusOf(host, listener.port(), "/callback?code=c&state=other"),
                  QByteArray("HTTP/1.1 400 Bad Request"));
         QCOMPARE(finished.count(), 0);
-        QCOMPARE(requestStatus(host, listener.port(), "/callback?code=c+d&state=s1"),
+        QCOMPARE(statusOf(host, listener.port(), "/callback?code=c+d&state=s1"),
                  QByteArray("HTTP/1.1 200 OK"));
         QTRY_COMPARE(finished.count(), 1);
         QVERIFY(finished[0][0].toBool());

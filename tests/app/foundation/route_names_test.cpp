@@ -1,5 +1,5 @@
-// Every route name the program navigates to is in the main window's route table: a name
-// missing from it would leave a button that does nothing.
+// Every route name the program navigates to is in the route table of the main window or of
+// the preview windows: a name missing from both would leave a button that does nothing.
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -7,6 +7,7 @@
 
 #include "app/my_app.h"
 #include "app/routes/app_pages.h"
+#include "app/sub_window_pages.h"
 #include "platform/storage_box.h"
 
 using namespace tandrel;
@@ -19,6 +20,9 @@ class RouteNamesTest : public QObject {
         for (const auto& route : AppPages::routes()) {
             names << route.name;
         }
+        for (const auto& route : SubWindowPages::routes(Json::object(), 1)) {
+            names << route.name;
+        }
         return names;
     }
 
@@ -26,7 +30,7 @@ class RouteNamesTest : public QObject {
     void everyNavigatedNameIsInTheTable() {
         // Literal names handed to the router anywhere in the application's sources.
         const QRegularExpression call(
-            QStringLiteral(R"re((?:toNamed|offAllNamed|hasRoute)\(\s*(?:QStringLiteral\(\s*)?"([^"]*)")re"));
+            QStringLiteral("(?:toNamed|offAllNamed|hasRoute)\\(\\s*(?:QStringLiteral\\(\\s*)?\"([^\"]*)\""));
         QStringList used;
         QDirIterator files(QStringLiteral(TANDREL_SOURCE_DIR "/src/app"), {"*.cpp", "*.h"},
                            QDir::Files, QDirIterator::Subdirectories);

@@ -357,7 +357,8 @@ class ErrorMappingTest : public QObject {
             source.call(DioProvider::baseUrl() + "v3/probe", false));
         QVERIFY(QCoro::waitFor(std::move(first)).error);
         QVERIFY(QCoro::waitFor(std::move(second)).error);
-        QCOMPARE(notices.count(), 2);
+        // The second answer belongs to the session the first one ended: it says nothing more.
+        QCOMPARE(notices.count(), 1);
         QCOMPARE(StorageBox::open().contents(), (Json{{"initialPage", "INITIALPAGE.NO_AUTH"}}));
         QCOMPARE(Router::instance().stackNames(), QStringList{"/signin"});
     }

@@ -161,12 +161,12 @@ class NotifScreenTest : public QObject {
         QAccessibleInterface* accessibleList = QAccessible::queryAccessibleInterface(list);
         QVERIFY(accessibleList);
         QVERIFY(accessibleList->childCount() > 0);
-        QAccessibleInterface* first = accessibleList->child(0);
-        QVERIFY(first);
-        QCOMPARE(first->role(), QAccessible::ListItem);
-        QCOMPARE(first->text(QAccessible::Name),
+        QAccessibleInterface* firstRow = accessibleList->child(0);
+        QVERIFY(firstRow);
+        QCOMPARE(firstRow->role(), QAccessible::ListItem);
+        QCOMPARE(firstRow->text(QAccessible::Name),
                  view->feedView(0)->model()->row(0).accessibleText());
-        QVERIFY(first->text(QAccessible::Name).contains(QStringLiteral("At ")));
+        QVERIFY(firstRow->text(QAccessible::Name).contains(QStringLiteral("At ")));
 
         QTest::mouseClick(view->tab(0), Qt::LeftButton);
         QVERIFY(view->tab(0)->isHighlighted());

@@ -1,7 +1,9 @@
 // The screenshot road under X: the Screenshoot tab captures the screen, a real preview process
 // opens, its Upload reaches the main window's handler, and the stand-in's storage ends up with
-// the file's bytes. A preview's Delete removes its file and changes no list.
+// the file's bytes. A preview's Delete removes its file and changes no list. A recording's
+// preview plays in a process of its own and its Upload puts the recording on the Record list.
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -17,6 +19,7 @@
 #include "app_session.h"
 #include "platform/multi_window.h"
 #include "standin_process.h"
+#include "test_video.h"
 
 using namespace tandrel;
 using tandrel::test::AppSession;
@@ -34,26 +37,30 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The preview window's frame once the X server shows it: 1280 × 720, centred.
-QRect previewFrame() {
+// A preview window's frame once the X server shows it: 1280 × 720 unless told, centred.
+QRect previewFrame(QSize size = {1280, 720}) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QRect frame(0, 0, 1280, 720);
+    QRect frame(QPoint(0, 0), size);
     frame.moveCenter(screen.center());
     return frame;
 }
 
-bool previewMapped() {
-    const QRect frame = previewFrame();
+bool previewMapped(QSize size = {1280, 720}) {
+    const QRect frame = previewFrame(size);
     QProcess tree;
     tree.start("xwininfo", {"-root", "-children"});
     tree.waitForFinished(5000);
     return QString::fromUtf8(tree.readAllStandardOutput())
-        .contains(QStringLiteral("1280x720+%1+%2").arg(frame.x()).arg(frame.y()));
+        .contains(QStringLiteral("%1x%2+%3+%4")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(frame.x())
+                      .arg(frame.y()));
 }
 
 // A click on the preview's bar: Upload is its first button, Delete its second.
-void clickBarButton(int position) {
-    const QRect frame = previewFrame();
+void clickBarButton(int position, QSize size = {1280, 720}) {
+    const QRect frame = previewFrame(size);
     const QPoint point(frame.x() + 58 + position * 96, frame.y() + 30);
     QProcess::execute("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()),
                                   "click", "1"});
@@ -168,6 +175,38 @@ class PreviewRoadTest : public QObject {
         QVERIFY(!QFile::exists(shot));
         QTRY_VERIFY_WITH_TIMEOUT(!previewMapped(), 15000);
         QCOMPARE(lists(), before);
+    }
+
+    void recordingIsUploadedFromItsPreview() {
+        AppSession session(standin_->origin());
+        QVERIFY(AppSession::storeToken(token_));
+        MainTabView tabs;
+        listen(&tabs);
+        const QString recording = session.documents() + "/recorder-7.mp4";
+        QVERIFY2(testing::makeTestVideo(recording, 2.0, {640, 360}), "ffmpeg makes the recording");
+        auto controller = findController<RecorderController>();
+        const QSize size(640, 360);
+
+        QVERIFY(SubWindowOpener::open(Json{{"recorderPath", toStd(recording)}, {"type", "RECORD"}},
+                                      size) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(previewMapped(size), 20000);
+        QTest::qWait(500);  // the player's first frame
+        clickBarButton(0, size);
+        QTRY_COMPARE_WITH_TIMEOUT(int(messages_.size()), 1, 15000);
+        QCOMPARE(messages_[0].method, QStringLiteral("onUpload"));
+        QCOMPARE(messages_[0].arguments,
+                 (Json{{"path", toStd(recording)}, {"annonationPath", ""}, {"type", "RECORD"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(!previewMapped(size), 15000);
+
+        QCOMPARE(int(controller->files().size()), 1);
+        QCOMPARE(controller->files()[0].filenames, recording);
+        QCOMPARE(controller->files()[0].type, QStringLiteral("RECORD"));
+        QTRY_VERIFY_WITH_TIMEOUT(controller->isUploaded(), 30000);
+        const auto object = standin_->request(
+            "GET", QStringLiteral("/storage/tandrel-uploads/uploads/%1/%2")
+                       .arg(memberId_, controller->files()[0].keys));
+        QCOMPARE(object.status, 200);
+        QCOMPARE(object.body, readAll(recording));
     }
 };
 

@@ -27,6 +27,7 @@
 #include "platform/canvas/drawing_canvas.h"
 #include "platform/canvas/ink_layer.h"
 #include "platform/media/media_probe.h"
+#include "platform/multi_window.h"
 #include "platform/router.h"
 #include "recording_window.h"
 
@@ -127,6 +128,11 @@ class RecordingTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() {
+        // Preview processes are the road test's business; here one only has to be started.
+        MultiWindow::instance().setExecutable(QStringLiteral("/bin/true"));
+    }
+
     void formatsTheElapsedTime_data() {
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("text");
@@ -250,6 +256,7 @@ class RecordingTest : public QObject {
     void recordsTheWholeScreen() {
         MainWindow main;
         main.chooseType("FULL SCREEN");
+        QSignalSpy previews(main.tab, &RecorderView::previewOpened);
         const double seconds = main.record(2000);
         QVERIFY2(seconds > 0, qPrintable(QString::number(seconds)));
         QCOMPARE(Router::instance().currentRoute(), QString("/main"));
@@ -264,6 +271,8 @@ class RecordingTest : public QObject {
                  qPrintable(QString("%1 s of video in %2 s").arg(info.durationSeconds).arg(seconds)));
         QCOMPARE(main.tab->lastPreviewFrame(),
                  RecorderView::previewFrame(video, screen->availableGeometry()));
+        QCOMPARE(previews.count(), 1);
+        QCOMPARE(previews.first().at(1).toString(), main.recorder->recorderPath());
         QVERIFY(!main.notices.notices.join(',').contains("File not found"));
         QVERIFY(!main.tab->busyBox()->isVisible());
     }

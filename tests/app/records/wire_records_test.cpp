@@ -6,26 +6,43 @@
 #include <QtTest>
 
 #include "app/data/model/file_upload.h"
+#include "app/data/model/request/attachment_attr.h"
+#include "app/data/model/request/attachments.h"
 #include "app/data/model/request/count_unread_params.h"
+#include "app/data/model/request/file.h"
 #include "app/data/model/request/get_profile_params.h"
 #include "app/data/model/request/get_workspace_params.h"
+#include "app/data/model/request/message.h"
 #include "app/data/model/request/notif_page_params.h"
 #include "app/data/model/request/presign_params.h"
 #include "app/data/model/request/read_chat_notif_params.h"
 #include "app/data/model/request/read_notif_project_params.h"
 #include "app/data/model/request/select_workspace_params.h"
+#include "app/data/model/request/sender_custom.h"
+#include "app/data/model/request/sender_user.h"
 #include "app/data/model/request/signin_apple_params.h"
 #include "app/data/model/request/signin_google_params.h"
 #include "app/data/model/request/signin_params.h"
+#include "app/data/model/request/task.h"
 #include "app/data/model/request/upload_params.h"
+#include "app/data/model/response/channel.h"
+#include "app/data/model/response/channel_user.h"
+#include "app/data/model/response/channel_user_custom.h"
 #include "app/data/model/response/chat_notif.h"
 #include "app/data/model/response/check_update_response.h"
+#include "app/data/model/response/collaborators.h"
+#include "app/data/model/response/conversations.h"
 #include "app/data/model/response/count_unread_response.h"
+#include "app/data/model/response/creator.h"
+#include "app/data/model/response/custom_channel.h"
 #include "app/data/model/response/get_profile_response.h"
 #include "app/data/model/response/get_workspace_response.h"
 #include "app/data/model/response/logout_response.h"
 #include "app/data/model/response/notif_project.h"
+#include "app/data/model/response/project_collaborators.h"
+#include "app/data/model/response/projects.h"
 #include "app/data/model/response/read_notif_project_response.h"
+#include "app/data/model/response/sections.h"
 #include "app/data/model/response/select_workspace_response.h"
 #include "app/data/model/response/signin_response.h"
 
@@ -115,6 +132,40 @@ const QHash<QString, QString>& examples() {
         {"SigninParams", R"({"email":"lan@tandrel.test","password":"pw"})"},
         {"SigninGoogleParams", R"({"token":"google-id-token"})"},
         {"SigninAppleParams", R"({"token":"apple-id-token","user_id":"apple-user"})"},
+        {"AttachmentAttr",
+         R"({"file_id":"file id 1","attachment_type":"attachment type 1","filename":"filename 1"})"},
+        {"Attachments",
+         R"({"file_id":"file id 1","filename":"filename 1","attachment_type":"attachment type 1","display_name":"display name 1","code":"code 1"})"},
+        {"File",
+         R"({"name":"name 1","url":"url 1"})"},
+        {"Message",
+         R"({"is_share":true,"attachments_attributes":[@Attachments],"temptoken":"temptoken 1","text":"text 1","type":"type 1","image":"image 1","video":"video 1","user":@SenderUser,"file":@File})"},
+        {"SenderCustom",
+         R"({"availability":"availability 1","phone":"phone 1","status":"status 1"})"},
+        {"SenderUser",
+         R"({"custom":@SenderCustom,"eTag":"eTag 1","email":"email 1","id":"x1","name":"name 1","updated":"updated 1"})"},
+        {"Task",
+         R"({"attachments_attributes":[@AttachmentAttr],"name":"name 1","detail":"detail 1","project_id":"project id 1","section_id":"section id 1"})"},
+        {"Channel",
+         R"({"id":"x1","channel_name":"channel name 1","name":"name 1","description":"description 1","last_message":"last message 1","last_message_type":"last message type 1","message_timetoken":"message timetoken 1","message_user_id":"message user id 1","message_user_name":"message user name 1","message_system_message":true,"custom":@CustomChannel,"created":"created 1","updated":"updated 1"})"},
+        {"ChannelUser",
+         R"({"id":"x1","eTag":"eTag 1","name":"name 1","email":"email 1","custom":@ChannelUserCustom,"updated":"updated 1","externalId":"externalId 1","profileUrl":"profileUrl 1"})"},
+        {"ChannelUserCustom",
+         R"({"phone":"phone 1","status":"status 1","timezone_area":"timezone area 1","timezone_time":"timezone time 1","initial_name":"initial name 1","color_label":"color label 1"})"},
+        {"Collaborators",
+         R"({"created_at":"created at 1","updated_at":"updated at 1","id":"x1","email":"email 1","name":"name 1","country":"country 1","area_code":"area code 1","phone_number":"phone number 1","status_message":"status message 1","availability_status":"availability status 1","timezone_area":"timezone area 1","timezone_time":"timezone time 1","locale":"locale 1","last_online_at":"last online at 1","last_device_type":"last device type 1","online":true,"initial_name":"initial name 1","color_label":"color label 1","country_code":"country code 1","avatar":"avatar 1","availability_updated_at":"availability updated at 1","email_verification":true,"is_complete":true})"},
+        {"Conversations",
+         R"({"created_at":"created at 1","updated_at":"updated at 1","id":"x1","pn_channel_id":"pn channel id 1","channel_name":"channel name 1","name":"name 1"})"},
+        {"Creator",
+         R"({"id":"x1","name":"name 1","externalId":"externalId 1","profileUrl":"profileUrl 1","email":"email 1","custom":@ChannelUserCustom,"created":"created 1","updated":"updated 1"})"},
+        {"CustomChannel",
+         R"({"avatar":"avatar 1","creator":@Creator,"target_user":@ChannelUser,"group_id":"group id 1","group_link":"group link 1","chat_group_type":"chat group type 1","code_internal":"code internal 1","code_external":"code external 1","qr_code_internal":"qr code internal 1","qr_code_external":"qr code external 1","share_internal_url":"share internal url 1","share_external_url":"share external url 1","initial_name":"initial name 1","color_label":"color label 1","favorite":true,"last_read":"last read 1","mute":true,"unread":3,"isAdmin":true,"status":"status 1","joined_at":"joined at 1","hasMessage":true,"has_mention":true,"has_priority":true,"has_acknowledge":true,"conversation_status":"conversation status 1","chat_group_status":"chat group status 1","keep_history":true,"user_available":true,"is_user_removed_from_workspace":true,"is_user_removed_from_external_group":true,"first_member_type":"first member type 1","last_member_type":"last member type 1","valid_chat":true})"},
+        {"ProjectCollaborators",
+         R"({"created_at":"created at 1","updated_at":"updated at 1","id":"x1","last_device_type":"last device type 1","last_online_at":"last online at 1","online":true,"project_id":"project id 1","user_id":"user id 1","deleted_at":"deleted at 1"})"},
+        {"Projects",
+         R"({"created_at":"created at 1","updated_at":"updated at 1","conversations":[@Conversations],"collaborators":[@Collaborators],"project_collaborators":[@ProjectCollaborators],"id":"x1","name":"name 1","initial_name":"initial name 1","color_label":"color label 1","project_by":"project by 1","user_count":3,"archived_at":"archived at 1","creator_id":"creator id 1","avatar":"avatar 1","task_size":3,"share_link":"share link 1"})"},
+        {"Sections",
+         R"({"created_at":"created at 1","updated_at":"updated at 1","id":"x1","name":"name 1","position":3,"project_id":"project id 1"})"},
     };
     return table;
 }
@@ -285,6 +336,23 @@ class WireRecordsTest : public QObject {
         row("SigninParams", &checkRecord<SigninParams>);
         row("SigninGoogleParams", &checkRecord<SigninGoogleParams>);
         row("SigninAppleParams", &checkRecord<SigninAppleParams>);
+        row("AttachmentAttr", &checkRecord<AttachmentAttr>);
+        row("Attachments", &checkRecord<Attachments>);
+        row("File", &checkRecord<File>);
+        row("Message", &checkRecord<Message>);
+        row("SenderCustom", &checkRecord<SenderCustom>);
+        row("SenderUser", &checkRecord<SenderUser>);
+        row("Task", &checkRecord<Task>);
+        row("Channel", &checkRecord<Channel>);
+        row("ChannelUser", &checkRecord<ChannelUser>);
+        row("ChannelUserCustom", &checkRecord<ChannelUserCustom>);
+        row("Collaborators", &checkRecord<Collaborators>);
+        row("Conversations", &checkRecord<Conversations>);
+        row("Creator", &checkRecord<Creator>);
+        row("CustomChannel", &checkRecord<CustomChannel>);
+        row("ProjectCollaborators", &checkRecord<ProjectCollaborators>);
+        row("Projects", &checkRecord<Projects>);
+        row("Sections", &checkRecord<Sections>);
     }
 
     void everyRecord() {

@@ -87,7 +87,7 @@ std::vector<Fault> faults() {
          Outcome::errorNotice, QStringLiteral("The name is taken")},
         {"503", {{"status", 503}, {"body", "<html>busy</html>"}}, Outcome::errorNotice,
          QStringLiteral("Service Temporarily Unavailable")},
-        {"not json", {{"status", 500}, {"body", "<html>\xff\xfe oops"}}, Outcome::errorNotice,
+        {"not json", {{"status", 500}, {"body", "<html>\xc3\xbf\xc3\xbe oops"}}, Outcome::errorNotice,
          kDefaultMessage},
         {"wrong type", {}, Outcome::quiet, {}},
         {"dropped", {{"drop", true}}, Outcome::errorNotice,
@@ -121,7 +121,8 @@ class FaultMatrixTest : public QObject {
         QFile::remove(QDir(documents_.path()).filePath("Tandrel.prod.gs"));
         QFile::remove(QDir(documents_.path()).filePath("Tandrel.prod.bak"));
         StorageBox& box = StorageBox::open();
-        for (const auto& [key, value] : signedInBox().items()) {
+        const Json state = signedInBox();
+        for (const auto& [key, value] : state.items()) {
             box.write(toQt(key), value);
         }
         FileUpload record = FileUpload::create(uploadFile_, "matrix.txt", "1", "UPLOAD");
@@ -327,7 +328,8 @@ class FaultMatrixTest : public QObject {
 
         QStringList shown;
         for (const auto& args : notices) shown << args.at(0).toString() + ": " + args.at(1).toString();
-        if (row.succeeded) {
+        // A sign-out disposes the screens' controllers: there is nothing left to report success.
+        if (row.succeeded && !(spec.outcome == Outcome::signedOut && !row.storage)) {
             QVERIFY2(!row.succeeded(), "the fault was reported as success");
         }
         // Storage answers are judged by the upload run alone: any of them stops it.

@@ -137,8 +137,11 @@ void StorageBoxTest::interruptedSaveKeepsLastSavedState() {
         reopened.load();
         QCOMPARE(QByteArray::fromStdString(reopened.contents().dump()), saved);
     }
-    // No temporary file is left lying beside the box.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    // No temporary file is left lying beside the box; the broken main files kept aside are
+    // the newest three.
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(files.filter(QStringLiteral(".unreadable-")).size(), 3);
+    QCOMPARE(files.size(), 2 + 3);
 }
 
 void StorageBoxTest::eraseRemovesEveryKey() {

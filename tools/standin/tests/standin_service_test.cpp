@@ -175,7 +175,8 @@ void StandinServiceTest::membersSeeTheirOwnWorkspacesAndProfile() {
                 {}, bearer(member.token));
             QCOMPARE(reply.status, 200);
             QCOMPARE(reply.header("total"), QByteArray::number(qsizetype(member.workspaces.size())));
-            for (const Json& org : reply.json()["organizations"]) listed.push_back(org["id"]);
+            const Json body = reply.json();
+            for (const Json& org : body["organizations"]) listed.push_back(org["id"]);
         }
         QCOMPARE(listed, member.workspaces);
         auto profile = standin_->request("GET", QStringLiteral("//api/v3/members/profile"), {},

@@ -4,18 +4,19 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // One uploaded file attached to a new task.
 struct AttachmentAttr {
-    QString fileId;  // "file_id"
-    QString attachmentType;  // "attachment_type"
+    QString fileId;
+    QString attachmentType;
     QString filename;
 
-    static AttachmentAttr fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<AttachmentAttr>& schema();
+    static AttachmentAttr fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,20 +4,21 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // The one file of a chat message.
 struct Attachments {
-    QString fileId;  // "file_id"
+    QString fileId;
     QString filename;
-    QString attachmentType;  // "attachment_type"
-    QString displayName;  // "display_name"
+    QString attachmentType;
+    QString displayName;
     QString code;
 
-    static Attachments fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Attachments>& schema();
+    static Attachments fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -13,8 +13,9 @@ struct File {
     QString name;
     QString url;
 
-    static File fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<File>& schema();
+    static File fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

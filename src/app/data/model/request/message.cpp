@@ -1,24 +1,22 @@
 #include "app/data/model/request/message.h"
 
-#include "app/data/model/json_field.h"
-
 namespace tandrel {
 
-Json Message::toJson() const {
-    Json json = Json::object();
-    json["is_share"] = isShare;
-    json["attachments_attributes"] =
-        json_field::Codec<std::vector<Attachments>>::write(attachmentsAttributes);
-    json["temptoken"] = toStd(temptoken);
-    json["text"] = toStd(text);
-    json["type"] = toStd(type);
-    json["image"] = image ? Json(toStd(*image)) : Json(nullptr);
-    json["video"] = video ? Json(toStd(*video)) : Json(nullptr);
-    json["user"] = user.toJson();
-    if (file) {
-        json["file"] = file->toJson();
-    }
-    return json;
+const json_field::Schema<Message>& Message::schema() {
+    using json_field::field;
+    static const json_field::Schema<Message> schema{
+        "Message",
+        field<&Message::isShare>("is_share"),
+        field<&Message::attachmentsAttributes>("attachments_attributes"),
+        field<&Message::temptoken>("temptoken"),
+        field<&Message::text>("text"),
+        field<&Message::type>("type"),
+        field<&Message::image>("image"),
+        field<&Message::video>("video"),
+        field<&Message::user>("user"),
+        field<&Message::file, json_field::Absent::omitted>("file"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/request/attachments.h"
 #include "app/data/model/request/file.h"
 #include "app/data/model/request/sender_user.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -23,7 +23,9 @@ struct Message {
     SenderUser user;
     std::optional<File> file;  // documents only; the key is left out otherwise
 
-    Json toJson() const;
+    static const json_field::Schema<Message>& schema();
+    static Message fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -14,8 +14,9 @@ struct SenderCustom {
     std::optional<QString> phone;
     std::optional<QString> status;
 
-    static SenderCustom fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<SenderCustom>& schema();
+    static SenderCustom fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -12,11 +12,21 @@ std::optional<QString> textAt(const Json& object, const char* key) {
     return toQt(it->get<std::string>());
 }
 
-Json textJson(const std::optional<QString>& text) {
-    return text ? Json(toStd(*text)) : Json(nullptr);
-}
-
 }  // namespace
+
+const json_field::Schema<SenderUser>& SenderUser::schema() {
+    using json_field::field;
+    static const json_field::Schema<SenderUser> schema{
+        "SenderUser",
+        field<&SenderUser::custom, json_field::Absent::omitted>("custom"),
+        field<&SenderUser::eTag>("eTag"),
+        field<&SenderUser::email>("email"),
+        field<&SenderUser::id>("id"),
+        field<&SenderUser::name>("name"),
+        field<&SenderUser::updated>("updated"),
+    };
+    return schema;
+}
 
 SenderUser SenderUser::fromStoredUser(const Json& stored) {
     SenderUser sender;
@@ -34,19 +44,6 @@ SenderUser SenderUser::fromStoredUser(const Json& stored) {
     sender.name = textAt(stored, "name");
     sender.updated = textAt(stored, "updated");
     return sender;
-}
-
-Json SenderUser::toJson() const {
-    Json json = Json::object();
-    if (custom) {
-        json["custom"] = custom->toJson();
-    }
-    json["eTag"] = textJson(eTag);
-    json["email"] = textJson(email);
-    json["id"] = textJson(id);
-    json["name"] = textJson(name);
-    json["updated"] = textJson(updated);
-    return json;
 }
 
 }  // namespace tandrel

@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/request/sender_custom.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -19,7 +19,9 @@ struct SenderUser {
 
     // Never throws: a value of the wrong type in the stored user is sent as null.
     static SenderUser fromStoredUser(const Json& stored);
-    Json toJson() const;
+    static const json_field::Schema<SenderUser>& schema();
+    static SenderUser fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

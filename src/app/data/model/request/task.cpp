@@ -1,18 +1,18 @@
 #include "app/data/model/request/task.h"
 
-#include "app/data/model/json_field.h"
-
 namespace tandrel {
 
-Json Task::toJson() const {
-    Json json = Json::object();
-    json["attachments_attributes"] =
-        json_field::Codec<std::vector<AttachmentAttr>>::write(attachmentsAttributes);
-    json["name"] = toStd(name);
-    json["detail"] = toStd(detail);
-    json["project_id"] = toStd(projectId);
-    json["section_id"] = toStd(sectionId);
-    return json;
+const json_field::Schema<Task>& Task::schema() {
+    using json_field::field;
+    static const json_field::Schema<Task> schema{
+        "Task",
+        field<&Task::attachmentsAttributes>("attachments_attributes"),
+        field<&Task::name>("name"),
+        field<&Task::detail>("detail"),
+        field<&Task::projectId>("project_id"),
+        field<&Task::sectionId>("section_id"),
+    };
+    return schema;
 }
 
 }  // namespace tandrel

@@ -3,8 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/request/attachment_attr.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -16,7 +16,9 @@ struct Task {
     QString projectId;
     QString sectionId;
 
-    Json toJson() const;
+    static const json_field::Schema<Task>& schema();
+    static Task fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

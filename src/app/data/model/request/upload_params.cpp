@@ -42,7 +42,8 @@ std::optional<UploadParams> UploadParams::fromPresign(const QString& file,
 
 QList<QPair<QString, QString>> UploadParams::formFields() const {
     QList<QPair<QString, QString>> fields;
-    for (const auto& [key, value] : toJson().items()) {
+    const Json json = toJson();  // items() refers into it: it must outlive the loop
+    for (const auto& [key, value] : json.items()) {
         if (key != "file" && key != "url") {
             fields.append({toQt(key), toQt(value.get<std::string>())});
         }

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/channel_user_custom.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -20,8 +20,9 @@ struct ChannelUser {
     std::optional<QString> externalId;
     std::optional<QString> profileUrl;
 
-    static ChannelUser fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<ChannelUser>& schema();
+    static ChannelUser fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
@@ -12,13 +12,14 @@ namespace tandrel {
 struct ChannelUserCustom {
     std::optional<QString> phone;
     std::optional<QString> status;
-    std::optional<QString> timezoneArea;  // "timezone_area"
-    std::optional<QString> timezoneTime;  // "timezone_time"
-    std::optional<QString> initialName;  // "initial_name"
-    std::optional<QString> colorLabel;  // "color_label"
+    std::optional<QString> timezoneArea;
+    std::optional<QString> timezoneTime;
+    std::optional<QString> initialName;
+    std::optional<QString> colorLabel;
 
-    static ChannelUserCustom fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<ChannelUserCustom>& schema();
+    static ChannelUserCustom fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

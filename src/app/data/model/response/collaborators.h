@@ -4,38 +4,39 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // A member working on a project.
 struct Collaborators {
-    std::optional<QString> createdAt;  // "created_at"
-    std::optional<QString> updatedAt;  // "updated_at"
+    std::optional<QString> createdAt;
+    std::optional<QString> updatedAt;
     std::optional<QString> id;
     std::optional<QString> email;
     std::optional<QString> name;
     std::optional<QString> country;
-    std::optional<QString> areaCode;  // "area_code"
-    std::optional<QString> phoneNumber;  // "phone_number"
-    std::optional<QString> statusMessage;  // "status_message"
-    std::optional<QString> availabilityStatus;  // "availability_status"
-    std::optional<QString> timezoneArea;  // "timezone_area"
-    std::optional<QString> timezoneTime;  // "timezone_time"
+    std::optional<QString> areaCode;
+    std::optional<QString> phoneNumber;
+    std::optional<QString> statusMessage;
+    std::optional<QString> availabilityStatus;
+    std::optional<QString> timezoneArea;
+    std::optional<QString> timezoneTime;
     std::optional<QString> locale;
-    std::optional<QString> lastOnlineAt;  // "last_online_at"
-    std::optional<QString> lastDeviceType;  // "last_device_type"
+    std::optional<QString> lastOnlineAt;
+    std::optional<QString> lastDeviceType;
     std::optional<bool> online;
-    std::optional<QString> initialName;  // "initial_name"
-    std::optional<QString> colorLabel;  // "color_label"
-    std::optional<QString> countryCode;  // "country_code"
+    std::optional<QString> initialName;
+    std::optional<QString> colorLabel;
+    std::optional<QString> countryCode;
     std::optional<QString> avatar;
-    std::optional<QString> availabilityUpdatedAt;  // "availability_updated_at"
-    std::optional<bool> emailVerification;  // "email_verification"
-    std::optional<bool> isComplete;  // "is_complete"
+    std::optional<QString> availabilityUpdatedAt;
+    std::optional<bool> emailVerification;
+    std::optional<bool> isComplete;
 
-    static Collaborators fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Collaborators>& schema();
+    static Collaborators fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,21 +4,22 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // A conversation linked to a project.
 struct Conversations {
-    std::optional<QString> createdAt;  // "created_at"
-    std::optional<QString> updatedAt;  // "updated_at"
+    std::optional<QString> createdAt;
+    std::optional<QString> updatedAt;
     std::optional<QString> id;
-    std::optional<QString> pnChannelId;  // "pn_channel_id"
-    std::optional<QString> channelName;  // "channel_name"
+    std::optional<QString> pnChannelId;
+    std::optional<QString> channelName;
     std::optional<QString> name;
 
-    static Conversations fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Conversations>& schema();
+    static Conversations fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

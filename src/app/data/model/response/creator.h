@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/channel_user_custom.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -20,8 +20,9 @@ struct Creator {
     std::optional<QString> created;
     std::optional<QString> updated;
 
-    static Creator fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Creator>& schema();
+    static Creator fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

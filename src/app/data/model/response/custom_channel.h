@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/channel_user.h"
 #include "app/data/model/response/creator.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
@@ -14,41 +14,42 @@ namespace tandrel {
 struct CustomChannel {
     std::optional<QString> avatar;
     std::optional<Creator> creator;
-    std::optional<ChannelUser> targetUser;  // "target_user"
-    std::optional<QString> groupId;  // "group_id"
-    std::optional<QString> groupLink;  // "group_link"
-    std::optional<QString> chatGroupType;  // "chat_group_type"
-    std::optional<QString> codeInternal;  // "code_internal"
-    std::optional<QString> codeExternal;  // "code_external"
-    std::optional<QString> qrCodeInternal;  // "qr_code_internal"
-    std::optional<QString> qrCodeExternal;  // "qr_code_external"
-    std::optional<QString> shareInternalUrl;  // "share_internal_url"
-    std::optional<QString> shareExternalUrl;  // "share_external_url"
-    std::optional<QString> initialName;  // "initial_name"
-    std::optional<QString> colorLabel;  // "color_label"
+    std::optional<ChannelUser> targetUser;
+    std::optional<QString> groupId;
+    std::optional<QString> groupLink;
+    std::optional<QString> chatGroupType;
+    std::optional<QString> codeInternal;
+    std::optional<QString> codeExternal;
+    std::optional<QString> qrCodeInternal;
+    std::optional<QString> qrCodeExternal;
+    std::optional<QString> shareInternalUrl;
+    std::optional<QString> shareExternalUrl;
+    std::optional<QString> initialName;
+    std::optional<QString> colorLabel;
     std::optional<bool> favorite;
-    std::optional<QString> lastRead;  // "last_read"
+    std::optional<QString> lastRead;
     std::optional<bool> mute;
     std::optional<int> unread;
     std::optional<bool> isAdmin;
     std::optional<QString> status;
-    std::optional<QString> joinedAt;  // "joined_at"
+    std::optional<QString> joinedAt;
     std::optional<bool> hasMessage;
-    std::optional<bool> hasMention;  // "has_mention"
-    std::optional<bool> hasPriority;  // "has_priority"
-    std::optional<bool> hasAcknowledge;  // "has_acknowledge"
-    std::optional<QString> conversationStatus;  // "conversation_status"
-    std::optional<QString> chatGroupStatus;  // "chat_group_status"
-    std::optional<bool> keepHistory;  // "keep_history"
-    std::optional<bool> userAvailable;  // "user_available"
-    std::optional<bool> isUserRemovedFromWorkspace;  // "is_user_removed_from_workspace"
-    std::optional<bool> isUserRemovedFromExternalGroup;  // "is_user_removed_from_external_group"
-    std::optional<QString> firstMemberType;  // "first_member_type"
-    std::optional<QString> lastMemberType;  // "last_member_type"
-    std::optional<bool> validChat;  // "valid_chat"
+    std::optional<bool> hasMention;
+    std::optional<bool> hasPriority;
+    std::optional<bool> hasAcknowledge;
+    std::optional<QString> conversationStatus;
+    std::optional<QString> chatGroupStatus;
+    std::optional<bool> keepHistory;
+    std::optional<bool> userAvailable;
+    std::optional<bool> isUserRemovedFromWorkspace;
+    std::optional<bool> isUserRemovedFromExternalGroup;
+    std::optional<QString> firstMemberType;
+    std::optional<QString> lastMemberType;
+    std::optional<bool> validChat;
 
-    static CustomChannel fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<CustomChannel>& schema();
+    static CustomChannel fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,24 +4,25 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // A member's place in a project.
 struct ProjectCollaborators {
-    std::optional<QString> createdAt;  // "created_at"
-    std::optional<QString> updatedAt;  // "updated_at"
+    std::optional<QString> createdAt;
+    std::optional<QString> updatedAt;
     std::optional<QString> id;
-    std::optional<QString> lastDeviceType;  // "last_device_type"
-    std::optional<QString> lastOnlineAt;  // "last_online_at"
+    std::optional<QString> lastDeviceType;
+    std::optional<QString> lastOnlineAt;
     std::optional<bool> online;
-    std::optional<QString> projectId;  // "project_id"
-    std::optional<QString> userId;  // "user_id"
-    std::optional<QString> deletedAt;  // "deleted_at"
+    std::optional<QString> projectId;
+    std::optional<QString> userId;
+    std::optional<QString> deletedAt;
 
-    static ProjectCollaborators fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<ProjectCollaborators>& schema();
+    static ProjectCollaborators fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

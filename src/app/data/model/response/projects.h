@@ -4,34 +4,35 @@
 #include <optional>
 #include <vector>
 
+#include "app/data/model/json_field.h"
 #include "app/data/model/response/collaborators.h"
 #include "app/data/model/response/conversations.h"
 #include "app/data/model/response/project_collaborators.h"
-#include "platform/json.h"
 
 namespace tandrel {
 
 // One project of the workspace.
 struct Projects {
-    std::optional<QString> createdAt;  // "created_at"
-    std::optional<QString> updatedAt;  // "updated_at"
+    std::optional<QString> createdAt;
+    std::optional<QString> updatedAt;
     std::optional<std::vector<Conversations>> conversations;
     std::optional<std::vector<Collaborators>> collaborators;
-    std::optional<std::vector<ProjectCollaborators>> projectCollaborators;  // "project_collaborators"
+    std::optional<std::vector<ProjectCollaborators>> projectCollaborators;
     QString id;
     QString name;
-    std::optional<QString> initialName;  // "initial_name"
-    std::optional<QString> colorLabel;  // "color_label"
-    std::optional<QString> projectBy;  // "project_by"
-    std::optional<int> userCount;  // "user_count"
-    std::optional<QString> archivedAt;  // "archived_at"
-    std::optional<QString> creatorId;  // "creator_id"
+    std::optional<QString> initialName;
+    std::optional<QString> colorLabel;
+    std::optional<QString> projectBy;
+    std::optional<int> userCount;
+    std::optional<QString> archivedAt;
+    std::optional<QString> creatorId;
     std::optional<QString> avatar;
-    std::optional<int> taskSize;  // "task_size"
-    std::optional<QString> shareLink;  // "share_link"
+    std::optional<int> taskSize;
+    std::optional<QString> shareLink;
 
-    static Projects fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Projects>& schema();
+    static Projects fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

@@ -4,21 +4,22 @@
 #include <optional>
 #include <vector>
 
-#include "platform/json.h"
+#include "app/data/model/json_field.h"
 
 namespace tandrel {
 
 // One section of a project.
 struct Sections {
-    std::optional<QString> createdAt;  // "created_at"
-    std::optional<QString> updatedAt;  // "updated_at"
+    std::optional<QString> createdAt;
+    std::optional<QString> updatedAt;
     std::optional<QString> id;
     QString name;
     std::optional<int> position;
-    std::optional<QString> projectId;  // "project_id"
+    std::optional<QString> projectId;
 
-    static Sections fromJson(const Json& json);
-    Json toJson() const;
+    static const json_field::Schema<Sections>& schema();
+    static Sections fromJson(const Json& json) { return schema().read(json); }
+    Json toJson() const { return schema().write(*this); }
 };
 
 }  // namespace tandrel

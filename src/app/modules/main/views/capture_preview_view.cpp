@@ -14,7 +14,7 @@
 
 #include "app/core/utils/app_images.h"
 #include "app/modules/main/widget/fitted_image.h"
-#include "app/sub_window_file_note.h"
+#include "app/sub_window.h"
 #include "flavors/app_logger.h"
 #include "platform/canvas/png_encoder.h"
 #include "platform/cropper/image_cropper.h"
@@ -84,7 +84,7 @@ CapturePreviewView::CapturePreviewView(const Json& launchArguments, qint64 windo
     column->addWidget(body_, 1);
     pages_->addWidget(previewPage_);
 
-    setCurrentImagePath(SubWindowFileNote::pathIn(launchArguments, "imagePath"));
+    setCurrentImagePath(SubWindowArguments::text(launchArguments, "imagePath"));
 }
 
 QWidget* CapturePreviewView::buildBar() {

@@ -15,6 +15,7 @@
 #include "app/core/utils/app_images.h"
 #include "app/modules/main/views/annonation_video_view.h"
 #include "app/modules/main/widget/record_preview/seek_bar.h"
+#include "app/sub_window.h"
 #include "platform/multi_window.h"
 #include "platform/notices.h"
 #include "platform/player/media_player.h"
@@ -39,12 +40,6 @@ QToolButton* barButton(const QString& text, const QString& icon, QWidget* parent
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
-}
-
-QString textIn(const Json& arguments, const char* key) {
-    const auto value = arguments.find(key);
-    return value != arguments.end() && value->is_string() ? toQt(value->get<std::string>())
-                                                          : QString();
 }
 
 // Why the file at the path cannot be a recording, before trying to play it; empty when it may.
@@ -201,7 +196,7 @@ void RecordPreviewView::seekBy(qint64 offset) {
 }
 
 void RecordPreviewView::start() {
-    recordingPath_ = textIn(launchArguments_, "recorderPath");
+    recordingPath_ = SubWindowArguments::text(launchArguments_, "recorderPath");
     output_ = new VideoOutput(player_.get(), card_);
     auto* stack = static_cast<QStackedLayout*>(card_->layout());
     stack->insertWidget(0, output_);

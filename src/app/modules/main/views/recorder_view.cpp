@@ -22,6 +22,7 @@
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/widget/modal_record_type.h"
 #include "app/modules/main/widget/modal_select_window.h"
+#include "app/sub_window_opener.h"
 #include "flavors/app_logger.h"
 #include "platform/media/media_probe.h"
 #include "platform/notices.h"
@@ -360,6 +361,14 @@ QCoro::Task<> RecorderView::showRecording(QString path) {
         co_return;
     }
     previewFrame_ = previewFrame(QSize(info.width, info.height), screenArea());
+    const qint64 id = SubWindowOpener::open(Json{{"recorderPath", toStd(path)}, {"type", "RECORD"}},
+                                            previewFrame_.size());
+    if (id < 0) {
+        Notices::instance().show(QStringLiteral("Cannot open the preview"),
+                                 QStringLiteral("Your recording is at %1").arg(path), Notices::kRed);
+        co_return;
+    }
+    emit previewOpened(id, path);
 }
 
 }  // namespace tandrel

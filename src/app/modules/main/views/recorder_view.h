@@ -54,6 +54,8 @@ class RecorderView : public FileTabView {
   signals:
     // A stop ended with its file looked for: found or not, the tab is ready again.
     void recordingSettled();
+    // A preview window was asked for the recording at the path.
+    void previewOpened(qint64 windowId, const QString& path);
 
   private:
     void onRecordButton();
