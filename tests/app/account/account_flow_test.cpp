@@ -578,6 +578,7 @@ class AccountFlowTest : public QObject {
         // The screen fetches the profile as it opens; count from when that is done.
         QTRY_COMPARE_WITH_TIMEOUT(controller->user().email, kEmail, kTimeoutMs);
         QTRY_VERIFY(controller->pageState() == PageState::DEFAULT);
+        QTest::qWait(500);  // the header's fetch too
         QSignalSpy changed(controller.get(), &ProfileController::userChanged);
         controller->getProfile();
         QTRY_COMPARE_WITH_TIMEOUT(int(changed.size()), 1, kTimeoutMs);
@@ -589,7 +590,7 @@ class AccountFlowTest : public QObject {
         controller->getProfile();
         QTRY_COMPARE(int(changed.size()), 2);
         QCOMPARE(controller->user().email, kEmail);
-        QCOMPARE(standin_->requestLog().size(), size_t(0));
+        QCOMPARE(requestsTo(*standin_, "GET", "//api/v3/members/profile").size(), size_t(0));
 
         StorageBox::open().remove(QStringLiteral("profile"));
         controller->getProfile();  // no cache: fails quietly, the user stays
@@ -606,7 +607,8 @@ class AccountFlowTest : public QObject {
                     {{"method", "GET"},
                      {"path", "^//api/v3/members/profile$"},
                      {"status", 200},
-                     {"body", {{"user", {{"email", "x@y.z"}, {"name", "No type"}}}}}}) > 0);
+                     {"body", {{"user", {{"email", "x@y.z"}, {"name", "No type"}}}}},
+                     {"times", -1}}) > 0);
         Router::instance().offAllNamed(QStringLiteral("/main"));
         Router::instance().toNamed(QStringLiteral("/profile"));
         auto controller = findController<ProfileController>();

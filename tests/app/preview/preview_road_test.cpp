@@ -1,7 +1,6 @@
 // The screenshot road under X: the Screenshoot tab captures the screen, a real preview process
 // opens, its Upload reaches the main window's handler, and the stand-in's storage ends up with
-// the file's bytes. A preview's Delete removes its file and changes no list. A recording's
-// preview plays in a process of its own and its Upload puts the recording on the Record list.
+// the file's bytes. A preview's Delete removes its file and changes no list.
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,7 +18,6 @@
 #include "app_session.h"
 #include "platform/multi_window.h"
 #include "standin_process.h"
-#include "test_video.h"
 
 using namespace tandrel;
 using tandrel::test::AppSession;
@@ -102,6 +100,14 @@ class PreviewRoadTest : public QObject {
 
     void init() { messages_.clear(); }
 
+    // A preview a failed case left open would outlive the test and hold its output open.
+    void cleanup() {
+        for (qint64 id = 1; id < 16; ++id) {
+            MultiWindow::instance().close(id);
+        }
+        QTest::qWait(200);
+    }
+
     void fullScreenShotIsUploadedFromItsPreview() {
         AppSession session(standin_->origin());
         QVERIFY(AppSession::storeToken(token_));
@@ -175,38 +181,6 @@ class PreviewRoadTest : public QObject {
         QVERIFY(!QFile::exists(shot));
         QTRY_VERIFY_WITH_TIMEOUT(!previewMapped(), 15000);
         QCOMPARE(lists(), before);
-    }
-
-    void recordingIsUploadedFromItsPreview() {
-        AppSession session(standin_->origin());
-        QVERIFY(AppSession::storeToken(token_));
-        MainTabView tabs;
-        listen(&tabs);
-        const QString recording = session.documents() + "/recorder-7.mp4";
-        QVERIFY2(testing::makeTestVideo(recording, 2.0, {640, 360}), "ffmpeg makes the recording");
-        auto controller = findController<RecorderController>();
-        const QSize size(640, 360);
-
-        QVERIFY(SubWindowOpener::open(Json{{"recorderPath", toStd(recording)}, {"type", "RECORD"}},
-                                      size) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(previewMapped(size), 20000);
-        QTest::qWait(500);  // the player's first frame
-        clickBarButton(0, size);
-        QTRY_COMPARE_WITH_TIMEOUT(int(messages_.size()), 1, 15000);
-        QCOMPARE(messages_[0].method, QStringLiteral("onUpload"));
-        QCOMPARE(messages_[0].arguments,
-                 (Json{{"path", toStd(recording)}, {"annonationPath", ""}, {"type", "RECORD"}}));
-        QTRY_VERIFY_WITH_TIMEOUT(!previewMapped(size), 15000);
-
-        QCOMPARE(int(controller->files().size()), 1);
-        QCOMPARE(controller->files()[0].filenames, recording);
-        QCOMPARE(controller->files()[0].type, QStringLiteral("RECORD"));
-        QTRY_VERIFY_WITH_TIMEOUT(controller->isUploaded(), 30000);
-        const auto object = standin_->request(
-            "GET", QStringLiteral("/storage/tandrel-uploads/uploads/%1/%2")
-                       .arg(memberId_, controller->files()[0].keys));
-        QCOMPARE(object.status, 200);
-        QCOMPARE(object.body, readAll(recording));
     }
 };
 

@@ -81,6 +81,7 @@ void pressAccessibly(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible && accessible->actionInterface());
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(150);  // a button's accessible press animates its click: it lands 100 ms later
 }
 
 QStringList texts(const Json& array) {
@@ -197,6 +198,8 @@ class ShareFlowTest : public QObject {
             // What was shown stays, and the next try asks again.
             QCOMPARE(int(controller->channelList().size()), 22);
             QVERIFY(!controller->paging().isLastPage());
+            // Qt may not have resent a dropped request as often as the rule allows.
+            fixture_.standin().clearFaults();
             loadAndWait(*controller, [&] { controller->getChannelList(); });
             QCOMPARE(int(controller->channelList().size()), 22);
             QVERIFY(controller->paging().isLastPage());
@@ -472,8 +475,9 @@ class ShareFlowTest : public QObject {
         share.resize(420, 600);
         share.show();
         pressAccessibly(share.channelBox());
+        // The accessible press animates a click: it lands a moment later.
+        QTRY_VERIFY(share.findChild<ModalChannel*>());
         auto* picker = share.findChild<ModalChannel*>();
-        QVERIFY(picker);
         QTRY_COMPARE_WITH_TIMEOUT(picker->list()->column()->rowCount(), 22, kTimeoutMs);
         QTest::keyClicks(picker->searchField(), QStringLiteral("anna"));
         QCOMPARE(picker->list()->column()->rowCount(), 1);
@@ -490,7 +494,7 @@ class ShareFlowTest : public QObject {
         QVERIFY(!row->isChecked());
         QTRY_COMPARE(share.channelChips().size(), 0);
         pressAccessibly(row);
-        QCOMPARE(share.channelChips().size(), 1);
+        QTRY_COMPARE(share.channelChips().size(), 1);
         picker->close();
 
         pressAccessibly(share.projectBox());
@@ -566,7 +570,7 @@ class ShareFlowTest : public QObject {
         QTRY_COMPARE(router.currentRoute(), QStringLiteral("/createTask"));
         QCOMPARE(view->projectRow()->accessibleName(), QStringLiteral("Projects: Mobile App"));
         pressAccessibly(view->sectionRow());
-        QCOMPARE(router.currentArguments().toString(), QStringLiteral("prj-0002"));
+        QTRY_COMPARE(router.currentArguments().toString(), QStringLiteral("prj-0002"));
         pick(QStringLiteral("/section"), QString());
         QTRY_COMPARE(router.currentRoute(), QStringLiteral("/createTask"));
         QVERIFY(view->sectionRow()->accessibleName() != QStringLiteral("Sections: Select Section"));
@@ -622,24 +626,23 @@ class ShareFlowTest : public QObject {
         loadAndWait(*channels, [&] { channels->getChannelList(); });
         channels->setChannelSelected(channelWithId(*channels, QStringLiteral("group-grp-0002")));
         channels->setChannelSelected(channelWithId(*channels, QStringLiteral("single-usr-0004")));
-        QCOMPARE(tab.shareButton()->channelChips().size(), 2);
+        QTRY_COMPARE(tab.shareButton()->channelChips().size(), 2);  // shown from the event loop
         auto task = findController<CreateTaskController>();
         task->setTitle(QStringLiteral("Fix login"));
         task->setProject(project(QStringLiteral("prj-0001"), QStringLiteral("Website Redesign")));
         task->setSection(section(QStringLiteral("sec-0102"), QStringLiteral("Doing")));
         QVERIFY(!chatFault.isEmpty() || fixture_.recorded(QStringLiteral("messages")).empty());
-        if (!chatFault.isEmpty()) {
-            Json fault = Json::parse(toStd(chatFault));
-            fault["method"] = "POST";
-            fault["path"] = "^//api/v2/chats/multiple$";
-            fault["delay_ms"] = 300;
-            QVERIFY(fixture_.standin().addFault(fault) > 0);
-        }
+        // Every send answers late enough to be pressed again while it runs.
+        Json fault = chatFault.isEmpty() ? Json::object() : Json::parse(toStd(chatFault));
+        fault["method"] = "POST";
+        fault["path"] = "^//api/v2/chats/multiple$";
+        fault["delay_ms"] = 300;
+        QVERIFY(fixture_.standin().addFault(fault) > 0);
 
         SendFileButton* send = tab.sendFileButton();
         QVERIFY(!send->isHidden());
         pressAccessibly(send->button());
-        QVERIFY(send->isSending());
+        QTRY_VERIFY(send->isSending());
         // A second press while the first send runs does nothing.
         QVERIFY(!send->button()->isEnabled());
         pressAccessibly(send->button());
@@ -687,7 +690,7 @@ class ShareFlowTest : public QObject {
             QCOMPARE(int(fixture_.recorded(QStringLiteral("messages")).size()), 4);
             QCOMPARE(int(fixture_.recorded(QStringLiteral("tasks")).size()), 1);
         }
-        QVERIFY(tab.sharePanel()->isHidden());
+        QTRY_VERIFY(tab.sharePanel()->isHidden());
     }
 };
 

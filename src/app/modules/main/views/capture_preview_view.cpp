@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/core/utils/app_images.h"
 #include "app/modules/main/widget/fitted_image.h"
+#include "app/modules/main/widget/preview_bar.h"
 #include "app/sub_window.h"
 #include "flavors/app_logger.h"
 #include "platform/canvas/png_encoder.h"
@@ -26,20 +26,6 @@ namespace tandrel {
 
 namespace {
 
-constexpr int kBarHeight = 60;
-constexpr int kBalanceWidth = 220;
-
-QToolButton* barButton(const QString& text, const QString& icon, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setAccessibleName(text);
-    button->setIcon(AppImages::tintedIcon(icon, Qt::white));
-    button->setIconSize(QSize(20, 20));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
 
 // The image at the path, or why there is none.
 QImage readImage(const QString& path, QString* problem) {
@@ -88,35 +74,11 @@ CapturePreviewView::CapturePreviewView(const Json& launchArguments, qint64 windo
 }
 
 QWidget* CapturePreviewView::buildBar() {
-    auto* bar = new QWidget(previewPage_);
-    bar->setObjectName(QStringLiteral("previewBar"));
-    bar->setFixedHeight(kBarHeight);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral(
-        "#previewBar { background: black; }"
-        "QToolButton { color: white; background: transparent; border: none;"
-        " padding: 6px 10px; border-radius: 4px; font-weight: 600; }"
-        "QToolButton:hover, QToolButton:focus { background: #2B2D31; }"
-        "QToolButton:disabled { color: #777777; }"
-        "QLabel { color: white; font-weight: 600; font-size: 16px; }"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(4);
-    upload_ = barButton(QStringLiteral("Upload"), QStringLiteral(":/images/ic_upload.svg"), bar);
-    delete_ = barButton(QStringLiteral("Delete"), QStringLiteral(":/images/ic_delete.svg"), bar);
-    edit_ = barButton(QStringLiteral("Edit"), QStringLiteral(":/images/ic_edit.svg"), bar);
-    crop_ = barButton(QStringLiteral("Crop"), QStringLiteral(":/images/ic_crop.svg"), bar);
-    for (QToolButton* button : {upload_, delete_, edit_, crop_}) {
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    auto* icon = new QLabel(bar);
-    icon->setPixmap(AppImages::tinted(QStringLiteral(":/images/ic_screenshoot.svg"), 22, Qt::white));
-    row->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("Screenshoot"), bar);
-    row->addWidget(title);
-    row->addStretch(1);
-    row->addSpacing(kBalanceWidth);
+    auto* bar = new PreviewBar(QStringLiteral("Screenshoot"), previewPage_);
+    upload_ = bar->addAction(QStringLiteral("Upload"), QStringLiteral(":/images/ic_upload.svg"));
+    delete_ = bar->addAction(QStringLiteral("Delete"), QStringLiteral(":/images/ic_delete.svg"));
+    edit_ = bar->addAction(QStringLiteral("Edit"), QStringLiteral(":/images/ic_edit.svg"));
+    crop_ = bar->addAction(QStringLiteral("Crop"), QStringLiteral(":/images/ic_crop.svg"));
 
     connect(upload_, &QToolButton::clicked, this, [this] { upload(); });
     connect(delete_, &QToolButton::clicked, this, [this] { deleteImage(); });

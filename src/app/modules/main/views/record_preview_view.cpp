@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/core/utils/app_images.h"
 #include "app/modules/main/views/annonation_video_view.h"
+#include "app/modules/main/widget/preview_bar.h"
 #include "app/modules/main/widget/record_preview/seek_bar.h"
 #include "app/sub_window.h"
 #include "platform/multi_window.h"
@@ -26,21 +26,7 @@ namespace tandrel {
 
 namespace {
 
-constexpr int kBarHeight = 60;
-constexpr int kBalanceWidth = 220;
 constexpr int kCardMargin = 32;
-
-QToolButton* barButton(const QString& text, const QString& icon, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setAccessibleName(text);
-    button->setIcon(AppImages::tintedIcon(icon, Qt::white));
-    button->setIconSize(QSize(20, 20));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
 
 // Why the file at the path cannot be a recording, before trying to play it; empty when it may.
 QString fileProblem(const QString& path) {
@@ -107,33 +93,10 @@ RecordPreviewView::~RecordPreviewView() {
 }
 
 QWidget* RecordPreviewView::buildBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("previewBar"));
-    bar->setFixedHeight(kBarHeight);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral(
-        "#previewBar { background: black; }"
-        "QToolButton { color: white; background: transparent; border: none;"
-        " padding: 6px 10px; border-radius: 4px; font-weight: 600; }"
-        "QToolButton:hover, QToolButton:focus { background: #2B2D31; }"
-        "QToolButton:disabled { color: #777777; }"
-        "QLabel { color: white; font-weight: 600; font-size: 16px; }"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(4);
-    upload_ = barButton(QStringLiteral("Upload"), QStringLiteral(":/images/ic_upload.svg"), bar);
-    delete_ = barButton(QStringLiteral("Delete"), QStringLiteral(":/images/ic_delete.svg"), bar);
-    annotate_ = barButton(QStringLiteral("Annotate"), QStringLiteral(":/images/edit/brush.svg"), bar);
-    for (QToolButton* button : {upload_, delete_, annotate_}) {
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    auto* icon = new QLabel(bar);
-    icon->setPixmap(AppImages::tinted(QStringLiteral(":/images/ic_screenshoot.svg"), 22, Qt::white));
-    row->addWidget(icon);
-    row->addWidget(new QLabel(QStringLiteral("Recorder"), bar));
-    row->addStretch(1);
-    row->addSpacing(kBalanceWidth);
+    auto* bar = new PreviewBar(QStringLiteral("Recorder"), this);
+    upload_ = bar->addAction(QStringLiteral("Upload"), QStringLiteral(":/images/ic_upload.svg"));
+    delete_ = bar->addAction(QStringLiteral("Delete"), QStringLiteral(":/images/ic_delete.svg"));
+    annotate_ = bar->addAction(QStringLiteral("Annotate"), QStringLiteral(":/images/edit/brush.svg"));
 
     connect(upload_, &QToolButton::clicked, this, [this] { upload(); });
     connect(delete_, &QToolButton::clicked, this, [this] { deleteRecording(); });
