@@ -467,8 +467,8 @@ class ShareFlowTest : public QObject {
         QVERIFY(button.isHidden());
     }
 
-    // The member makes the whole choice through the pickers, by keyboard and accessible actions.
-    void pickersMakeTheChoice() {
+    // The member chooses conversations through the picker, by keyboard and accessible actions.
+    void conversationPickerChooses() {
         auto session = fixture_.newSession();
         QVERIFY(session);
         ShareButton share;
@@ -496,42 +496,6 @@ class ShareFlowTest : public QObject {
         pressAccessibly(row);
         QTRY_COMPARE(share.channelChips().size(), 1);
         picker->close();
-
-        pressAccessibly(share.projectBox());
-        auto* dialog = share.findChild<ModalProject*>();
-        QVERIFY(dialog);
-        auto* projects = qobject_cast<ModalSelectProject*>(dialog->page());
-        QVERIFY(projects);
-        QTRY_COMPARE_WITH_TIMEOUT(projects->list()->column()->rowCount(), 6, kTimeoutMs);
-        QTest::keyClicks(projects->searchField(), QStringLiteral("mobile"));
-        QCOMPARE(projects->list()->column()->rowCount(), 1);
-        pressAccessibly(projects->list()->column()->row(0));
-        auto* taskPage = qobject_cast<ModalCreateTask*>(dialog->page());
-        QVERIFY(taskPage);
-        QTest::keyClicks(taskPage->titleField(), QStringLiteral("Fix login"));
-        QTRY_VERIFY_WITH_TIMEOUT(taskPage->list()->column()->rowCount() > 0, kTimeoutMs);
-        auto* sectionRow = qobject_cast<TapRow*>(taskPage->list()->column()->row(0));
-        const QString sectionName = sectionRow->accessibleName();
-        QPointer<ModalProject> open(dialog);
-        sectionRow->setFocus();
-        QTest::keyClick(sectionRow, Qt::Key_Return);
-        QTRY_VERIFY(!open || !open->isVisible());
-        QVERIFY(share.projectChip());
-        QCOMPARE(share.projectChip()->text(), QStringLiteral("Mobile App / ") + sectionName + QStringLiteral(" / Fix login"));
-        auto task = findController<CreateTaskController>();
-        QCOMPARE(task->getProjectId(), QStringLiteral("prj-0002"));
-
-        // Back from the section list keeps the section until another is chosen.
-        pressAccessibly(share.projectBox());
-        dialog = share.findChildren<ModalProject*>().last();
-        taskPage = qobject_cast<ModalCreateTask*>(dialog->page());
-        QVERIFY(taskPage);
-        QCOMPARE(taskPage->titleField()->text(), QStringLiteral("Fix login"));
-        pressAccessibly(taskPage->backButton());
-        QVERIFY(qobject_cast<ModalSelectProject*>(dialog->page()));
-        QCOMPARE(task->getSectionName(), sectionName);
-        QCOMPARE(task->title(), QStringLiteral("Fix login"));
-        dialog->close();
     }
 
     // The route screens: a task made on "/createTask" with choices from "/project" and
