@@ -124,8 +124,10 @@ QWidget* RecordPreviewView::buildCard() {
     problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     problem_->setStyleSheet(QStringLiteral(
         "color: white; background: black; font-size: 16px; font-weight: 600; padding: 24px;"));
-    problem_->hide();
     stack->addWidget(problem_);
+    // After adding: the stack shows the widget it makes current, and the problem is not shown
+    // until there is one.
+    problem_->hide();
     return area;
 }
 
