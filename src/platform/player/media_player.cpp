@@ -79,7 +79,12 @@ void MediaPlayer::open(const QString& path) {
 }
 
 void MediaPlayer::play() {
-    if (state_.endReached) {
+    // At the last frame, play means from the start. A seek to the end lands on the last frame
+    // without reaching the end of file, and the flag's change may not have arrived yet.
+    constexpr qint64 kLastFrameSlack = 100'000;
+    const bool atEnd = state_.endReached || (core_.isValid() && core_.flag("eof-reached")) ||
+                       (state_.duration > 0 && state_.position >= state_.duration - kLastFrameSlack);
+    if (atEnd) {
         seek(0);
     }
     core_.setFlag("pause", false);

@@ -18,6 +18,7 @@
 #include "app_session.h"
 #include "platform/multi_window.h"
 #include "standin_process.h"
+#include "test_video.h"
 
 using namespace tandrel;
 using tandrel::test::AppSession;
@@ -153,6 +154,38 @@ class PreviewRoadTest : public QObject {
             "GET", QStringLiteral("/storage/tandrel-uploads/uploads/%1/%2").arg(memberId_, key));
         QCOMPARE(object.status, 200);
         QCOMPARE(object.body, readAll(shot));
+    }
+
+    // The recording preview sends its file to the Record Videos tab, which stores it.
+    void recordingIsUploadedFromItsPreview() {
+        AppSession session(standin_->origin());
+        QVERIFY(AppSession::storeToken(token_));
+        MainTabView tabs;
+        listen(&tabs);
+        const QString recording = session.documents() + "/Record-3.mp4";
+        QVERIFY(tandrel::testing::makeTestVideo(recording, 2.0));
+        const QSize size(1024, 640);
+
+        QVERIFY(SubWindowOpener::open(Json{{"recorderPath", toStd(recording)}, {"type", "RECORD"}},
+                                      size) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(previewMapped(size), 20000);
+        QTest::qWait(500);  // the first frame
+        clickBarButton(0, size);
+        QTRY_COMPARE_WITH_TIMEOUT(int(messages_.size()), 1, 15000);
+        QCOMPARE(messages_[0].method, QStringLiteral("onUpload"));
+        QCOMPARE(messages_[0].arguments,
+                 (Json{{"path", toStd(recording)}, {"annonationPath", ""}, {"type", "RECORD"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(!previewMapped(size), 15000);
+
+        auto controller = findController<RecorderController>();
+        QCOMPARE(int(controller->files().size()), 1);
+        QCOMPARE(controller->files()[0].filenames, recording);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->isUploaded(), 30000);
+        const auto object = standin_->request(
+            "GET", QStringLiteral("/storage/tandrel-uploads/uploads/%1/%2")
+                       .arg(memberId_, controller->files()[0].keys));
+        QCOMPARE(object.status, 200);
+        QCOMPARE(object.body, readAll(recording));
     }
 
     void deleteInAPreviewChangesNoList() {

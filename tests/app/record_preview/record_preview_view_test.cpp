@@ -103,7 +103,7 @@ class RecordPreviewViewTest : public QObject {
         QVERIFY(!view.annotateButton()->isEnabled());
         QVERIFY(view.deleteButton()->isEnabled());
         QCOMPARE(view.seekBar()->durationText(), QString("00:00"));
-        QVERIFY(!view.player()->isPlaying());
+        QTRY_VERIFY(!view.player()->isPlaying());
     }
 
     void saysSoWhenTheFileIsDeletedWhileShown() {
