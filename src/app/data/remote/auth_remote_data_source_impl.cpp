@@ -26,11 +26,9 @@ QCoro::Task<SigninResponse> AuthRemoteDataSourceImpl::postSignin(QString path, J
 
 QCoro::Task<LogoutResponse> AuthRemoteDataSourceImpl::logout() {
     const QString endpoint = DioProvider::baseUrl() + QStringLiteral("v1/sign_out");
-    HttpRequest request;
-    request.method = QStringLiteral("DELETE");
-    request.url = QUrl(endpoint);
+    // Through the client's own request maker: it carries the client's timeouts.
     HttpResponse response =
-        co_await callApiWithErrorParser(DioProvider::dioWithHeaderToken().send(std::move(request)));
+        co_await callApiWithErrorParser(DioProvider::dioWithHeaderToken().del(endpoint));
     co_return LogoutResponse::fromJson(response.data());
 }
 
