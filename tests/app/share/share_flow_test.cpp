@@ -498,6 +498,54 @@ class ShareFlowTest : public QObject {
         picker->close();
     }
 
+    // The member chooses a project, a title and a section through the picker, by keyboard and
+    // accessible actions; going back from the sections keeps the choice.
+    void projectPickerChooses() {
+        auto session = fixture_.newSession();
+        QVERIFY(session);
+        ShareButton share;
+        share.resize(420, 600);
+        share.show();
+        pressAccessibly(share.projectBox());
+        QTRY_VERIFY(share.findChild<ModalProject*>());
+        auto* dialog = share.findChild<ModalProject*>();
+        auto* projects = qobject_cast<ModalSelectProject*>(dialog->page());
+        QVERIFY(projects);
+        QTRY_COMPARE_WITH_TIMEOUT(projects->list()->column()->rowCount(), 6, kTimeoutMs);
+        QTest::keyClicks(projects->searchField(), QStringLiteral("mobile"));
+        QCOMPARE(projects->list()->column()->rowCount(), 1);
+        pressAccessibly(projects->list()->column()->row(0));
+        QTRY_VERIFY(qobject_cast<ModalCreateTask*>(dialog->page()));
+        auto* taskPage = qobject_cast<ModalCreateTask*>(dialog->page());
+        QTest::keyClicks(taskPage->titleField(), QStringLiteral("Fix login"));
+        QTRY_VERIFY_WITH_TIMEOUT(taskPage->list()->column()->rowCount() > 0, kTimeoutMs);
+        auto* sectionRow = qobject_cast<TapRow*>(taskPage->list()->column()->row(0));
+        QVERIFY(sectionRow);
+        const QString sectionName = sectionRow->accessibleName();
+        QPointer<ModalProject> open(dialog);
+        sectionRow->setFocus();
+        QTest::keyClick(sectionRow, Qt::Key_Return);
+        QTRY_VERIFY(!open || !open->isVisible());
+        QTRY_VERIFY(share.projectChip());
+        QCOMPARE(share.projectChip()->text(),
+                 QStringLiteral("Mobile App / ") + sectionName + QStringLiteral(" / Fix login"));
+        auto task = findController<CreateTaskController>();
+        QCOMPARE(task->getProjectId(), QStringLiteral("prj-0002"));
+
+        pressAccessibly(share.projectBox());
+        QTRY_VERIFY(!share.findChildren<ModalProject*>().isEmpty() &&
+                    share.findChildren<ModalProject*>().last()->isVisible());
+        dialog = share.findChildren<ModalProject*>().last();
+        taskPage = qobject_cast<ModalCreateTask*>(dialog->page());
+        QVERIFY(taskPage);
+        QCOMPARE(taskPage->titleField()->text(), QStringLiteral("Fix login"));
+        pressAccessibly(taskPage->backButton());
+        QTRY_VERIFY(qobject_cast<ModalSelectProject*>(dialog->page()));
+        QCOMPARE(task->getSectionName(), sectionName);
+        QCOMPARE(task->title(), QStringLiteral("Fix login"));
+        dialog->close();
+    }
+
     // The route screens: a task made on "/createTask" with choices from "/project" and
     // "/section", and the message text typed on "/channel".
     void routeScreens() {

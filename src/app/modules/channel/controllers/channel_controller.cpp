@@ -15,17 +15,25 @@ ChannelController::ChannelController()
     : box_(StorageBox::open()),
       repository_(findDataLayer<ChannelRepository>("ChannelRepository")) {}
 
+namespace {
+
+// A plain coroutine with the request named before the await (GCC 12 destroys a braced
+// temporary of a co_await expression twice).
+QCoro::Task<std::vector<ChannelRef>> fetchChannels(std::shared_ptr<ChannelRepository> repository) {
+    GetChannelParams params;
+    GetChannelResponse response = co_await repository->getChannel(std::move(params));
+    std::vector<ChannelRef> channels;
+    channels.reserve(response.data.size());
+    for (Channel& channel : response.data) {
+        channels.push_back(std::make_shared<const Channel>(std::move(channel)));
+    }
+    co_return channels;
+}
+
+}  // namespace
+
 void ChannelController::getChannelList() {
-    auto repository = repository_;
-    fetchIfIdle([repository]() -> QCoro::Task<std::vector<ChannelRef>> {
-        GetChannelResponse response = co_await repository->getChannel(GetChannelParams{});
-        std::vector<ChannelRef> channels;
-        channels.reserve(response.data.size());
-        for (Channel& channel : response.data) {
-            channels.push_back(std::make_shared<const Channel>(std::move(channel)));
-        }
-        co_return channels;
-    });
+    fetchIfIdle([repository = repository_] { return fetchChannels(repository); });
 }
 
 bool ChannelController::matches(const ChannelRef& channel, const QString& lowerQuery) const {

@@ -7,11 +7,19 @@ namespace tandrel {
 ProjectController::ProjectController()
     : repository_(findDataLayer<ProjectRepository>("ProjectRepository")) {}
 
+namespace {
+
+// See fetchSections: a plain coroutine with the request named before the await.
+QCoro::Task<std::vector<Projects>> fetchProjects(std::shared_ptr<ProjectRepository> repository) {
+    GetProjectParams params;
+    GetProjectResponse response = co_await repository->getProject(std::move(params));
+    co_return std::move(response.projects);
+}
+
+}  // namespace
+
 void ProjectController::getProjectList() {
-    auto repository = repository_;
-    fetchIfIdle([repository]() -> QCoro::Task<std::vector<Projects>> {
-        co_return (co_await repository->getProject(GetProjectParams{})).projects;
-    });
+    fetchIfIdle([repository = repository_] { return fetchProjects(repository); });
 }
 
 }  // namespace tandrel

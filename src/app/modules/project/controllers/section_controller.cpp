@@ -8,12 +8,22 @@ namespace tandrel {
 SectionController::SectionController()
     : repository_(findDataLayer<ProjectRepository>("ProjectRepository")) {}
 
+namespace {
+
+// A plain coroutine, not a capturing lambda: its arguments live in its own frame. The request
+// is named before the await: GCC 12 destroys a braced temporary of a co_await expression twice.
+QCoro::Task<std::vector<Sections>> fetchSections(std::shared_ptr<ProjectRepository> repository,
+                                                 QString projectId) {
+    GetSectionParams params{std::move(projectId)};
+    GetSectionResponse response = co_await repository->getSection(std::move(params));
+    co_return std::move(response.sections);
+}
+
+}  // namespace
+
 SearchableListController<Sections>::Fetch SectionController::fetchFor(
     const QString& projectId) const {
-    auto repository = repository_;
-    return [repository, projectId]() -> QCoro::Task<std::vector<Sections>> {
-        co_return (co_await repository->getSection(GetSectionParams{projectId})).sections;
-    };
+    return [repository = repository_, projectId] { return fetchSections(repository, projectId); };
 }
 
 void SectionController::getSectionListModal(const QString& projectId) {
