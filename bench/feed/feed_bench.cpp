@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
     auto* view = qobject_cast<NotifView*>(Router::instance().currentPage());
     auto mentions = findController<NotifMentionController>();
     QListView* list = view->feedView(0)->list();
+    QCoreApplication::processEvents();
+    const qint64 screenOpen = rssKib() - before;
     std::vector<double> appendMs;
     QElapsedTimer append;
     QObject::connect(list->model(), &QAbstractItemModel::rowsAboutToBeInserted,
@@ -168,6 +170,8 @@ int main(int argc, char** argv) {
                 "slowest %.2f ms\n",
                 kRows, pages, programSeconds, curlSeconds, median(appendMs),
                 *std::max_element(appendMs.begin(), appendMs.end()));
+    std::printf("memory: %.1f MiB to open the screen, %.1f MiB for the rows\n", screenOpen / 1024.0,
+                (growth - screenOpen) / 1024.0);
     std::printf("RESULT feed_paging_time_ratio %.3f\n",
                 curlSeconds > 0 ? programSeconds / curlSeconds : -1.0);
     std::printf("RESULT feed_rss_growth_mib %.1f\n", growth / 1024.0);
