@@ -61,9 +61,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: record_overlay_bench <path> <seconds>\n");
+        std::fprintf(stderr, "usage: record_overlay_bench <path>|--draw-only <seconds>\n");
         return 2;
     }
+    // Draws the same strokes without recording, for the reference recorder to film.
+    const bool drawOnly = arguments[1] == QStringLiteral("--draw-only");
     StorageBox::setFolder(documents.path());
     InitialBinding::dependencies();
     OnRecordingBinding::dependencies();
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
     }
 
     ScreenRecorderChannel channel;
-    if (!succeeded(QCoro::waitFor(channel.invokeMethod("startRecordEntireScreen",
+    if (!drawOnly && !succeeded(QCoro::waitFor(channel.invokeMethod("startRecordEntireScreen",
                                                        {{"path", arguments[1]}})),
                    "start")) {
         return 1;
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
     QTest::qWait(qMax(1, arguments[2].toInt()) * 1000);
     strokes.stop();
     const bool stopped =
-        succeeded(QCoro::waitFor(channel.invokeMethod("stopRecordEntireScreen")), "stop");
+        drawOnly || succeeded(QCoro::waitFor(channel.invokeMethod("stopRecordEntireScreen")), "stop");
     WindowManager::instance().attach(nullptr);
     return stopped ? 0 : 1;
 }
