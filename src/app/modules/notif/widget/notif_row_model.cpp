@@ -26,7 +26,6 @@ void NotifRowModel::sync(size_t count, const MakeRow& make) {
     if (count < rows_.size()) {
         beginResetModel();
         rows_.clear();
-        rows_.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             rows_.push_back(make(i));
         }
@@ -37,7 +36,6 @@ void NotifRowModel::sync(size_t count, const MakeRow& make) {
         return;
     }
     beginInsertRows({}, int(rows_.size()), int(count) - 1);
-    rows_.reserve(count);
     for (size_t i = rows_.size(); i < count; ++i) {
         rows_.push_back(make(i));
     }

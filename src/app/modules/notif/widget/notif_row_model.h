@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <deque>
 #include <functional>
-#include <vector>
 
 #include "app/modules/notif/widget/notif_row.h"
 
@@ -28,7 +28,9 @@ class NotifRowModel : public QAbstractListModel {
     void sync(size_t count, const MakeRow& make);
 
   private:
-    std::vector<NotifRow> rows_;
+    // A deque: pages append without moving the rows already there, so a long feed neither
+    // copies its rows again on every page nor leaves the heap strewn with outgrown buffers.
+    std::deque<NotifRow> rows_;
 };
 
 }  // namespace tandrel
