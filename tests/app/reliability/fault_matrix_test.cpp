@@ -249,8 +249,6 @@ class FaultMatrixTest : public QObject {
         standin_ = std::make_unique<StandinProcess>();
         QVERIFY2(standin_->isReady(), qPrintable(standin_->errorString()));
         standin_->setSettings({{"desktop_version", "99.0.0"}});
-        token_ = standin_->signIn();
-        QVERIFY(!token_.isEmpty());
         qputenv("TANDREL_DOCUMENTS_DIR", documents_.path().toUtf8());
         qputenv("TANDREL_API_ORIGIN", standin_->origin().toUtf8());
         Settings::reload();

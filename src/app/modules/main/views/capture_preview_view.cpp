@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QSaveFile>
@@ -25,7 +24,6 @@
 namespace tandrel {
 
 namespace {
-
 
 // The image at the path, or why there is none.
 QImage readImage(const QString& path, QString* problem) {

@@ -9,7 +9,8 @@ ProjectController::ProjectController()
 
 namespace {
 
-// See fetchSections: a plain coroutine with the request named before the await.
+// A plain coroutine with the request named before the await (GCC 12 destroys a braced
+// temporary of a co_await expression twice).
 QCoro::Task<std::vector<Projects>> fetchProjects(std::shared_ptr<ProjectRepository> repository) {
     GetProjectParams params;
     GetProjectResponse response = co_await repository->getProject(std::move(params));
