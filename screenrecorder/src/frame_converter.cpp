@@ -1,9 +1,6 @@
 #include "frame_converter.h"
 
-extern "C" {
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-}
+#include "libload/ffmpeg_api.h"
 
 #include "recorder_error.h"
 #include "screenrecorder/recorder_error_codes.h"
@@ -23,60 +20,60 @@ FrameConverter::FrameConverter(int sourceWidth, int sourceHeight, AVPixelFormat 
     }
     // Bicubic and automatic slice threads are what the ffmpeg command line's scaler uses by
     // default, so recordings cost the same as theirs.
-    scaler_.reset(sws_alloc_context());
+    scaler_.reset(ffmpeg().sws_alloc_context());
     if (!scaler_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
     SwsContext* scaler = scaler_.get();
-    av_opt_set_int(scaler, "srcw", width_, 0);
-    av_opt_set_int(scaler, "srch", height_, 0);
-    av_opt_set_int(scaler, "src_format", sourceFormat, 0);
-    av_opt_set_int(scaler, "dstw", width_, 0);
-    av_opt_set_int(scaler, "dsth", height_, 0);
-    av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
-    av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0);
-    av_opt_set_int(scaler, "threads", 0, 0);
-    if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+    ffmpeg().av_opt_set_int(scaler, "srcw", width_, 0);
+    ffmpeg().av_opt_set_int(scaler, "srch", height_, 0);
+    ffmpeg().av_opt_set_int(scaler, "src_format", sourceFormat, 0);
+    ffmpeg().av_opt_set_int(scaler, "dstw", width_, 0);
+    ffmpeg().av_opt_set_int(scaler, "dsth", height_, 0);
+    ffmpeg().av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
+    ffmpeg().av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0);
+    ffmpeg().av_opt_set_int(scaler, "threads", 0, 0);
+    if (ffmpeg().sws_init_context(scaler, nullptr, nullptr) < 0) {
         throw RecorderError(
             recorder_error::kRecordingFailed,
-            QString("cannot convert pictures of format %1").arg(av_get_pix_fmt_name(sourceFormat)));
+            QString("cannot convert pictures of format %1").arg(ffmpeg().av_get_pix_fmt_name(sourceFormat)));
     }
 
-    frame_.reset(av_frame_alloc());
+    frame_.reset(ffmpeg().av_frame_alloc());
     if (!frame_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
     frame_->format = AV_PIX_FMT_YUV420P;
     frame_->width = width_;
     frame_->height = height_;
-    if (av_frame_get_buffer(frame_.get(), 0) < 0) {
+    if (ffmpeg().av_frame_get_buffer(frame_.get(), 0) < 0) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
 }
 
 AVFrame* FrameConverter::convert(const AVPacket& packet) {
-    const int size = av_image_get_buffer_size(sourceFormat_, sourceWidth_, sourceHeight_, 1);
+    const int size = ffmpeg().av_image_get_buffer_size(sourceFormat_, sourceWidth_, sourceHeight_, 1);
     if (size < 0 || packet.size < size || !packet.buf) {
         return nullptr;
     }
     // The picture is handed over by reference (the threaded scaler only takes frames); its
     // size is the even one, so the odd last column and row are left out.
-    av::FramePtr source(av_frame_alloc());
+    av::FramePtr source(ffmpeg().av_frame_alloc());
     if (!source) {
         return nullptr;
     }
     source->format = sourceFormat_;
     source->width = width_;
     source->height = height_;
-    source->buf[0] = av_buffer_ref(packet.buf);
+    source->buf[0] = ffmpeg().av_buffer_ref(packet.buf);
     if (!source->buf[0]) {
         return nullptr;
     }
-    av_image_fill_arrays(source->data, source->linesize, packet.data, sourceFormat_, sourceWidth_,
+    ffmpeg().av_image_fill_arrays(source->data, source->linesize, packet.data, sourceFormat_, sourceWidth_,
                          sourceHeight_, 1);
     // The encoder may still hold the previous picture.
-    if (av_frame_make_writable(frame_.get()) < 0 ||
-        sws_scale_frame(scaler_.get(), frame_.get(), source.get()) < 0) {
+    if (ffmpeg().av_frame_make_writable(frame_.get()) < 0 ||
+        ffmpeg().sws_scale_frame(scaler_.get(), frame_.get(), source.get()) < 0) {
         return nullptr;
     }
     return frame_.get();

@@ -10,13 +10,13 @@ namespace tandrel {
 namespace {
 
 [[noreturn]] void fail(const QString& code, const QString& what, int error) {
-    throw RecorderError(code, QString("%1: %2").arg(what, av::errorText(error)));
+    throw RecorderError(code, QString("%1: %2").arg(what, ffmpegErrorText(error)));
 }
 
 }  // namespace
 
 H264Mp4Writer::H264Mp4Writer(const QString& path, int width, int height, int framesPerSecond)
-    : packet_(av_packet_alloc()) {
+    : packet_(ffmpeg().av_packet_alloc()) {
     if (!packet_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
@@ -34,11 +34,11 @@ H264Mp4Writer::~H264Mp4Writer() {
 }
 
 void H264Mp4Writer::openEncoder(int width, int height, int framesPerSecond) {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    const AVCodec* codec = ffmpeg().avcodec_find_encoder_by_name("libx264");
     if (!codec) {
         throw RecorderError(recorder_error::kRecordingFailed, "the H.264 encoder is missing");
     }
-    encoder_.reset(avcodec_alloc_context3(codec));
+    encoder_.reset(ffmpeg().avcodec_alloc_context3(codec));
     if (!encoder_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
@@ -51,9 +51,9 @@ void H264Mp4Writer::openEncoder(int width, int height, int framesPerSecond) {
     encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "preset", kPreset, 0);
-    const int result = avcodec_open2(encoder_.get(), codec, &options);
-    av_dict_free(&options);
+    ffmpeg().av_dict_set(&options, "preset", kPreset, 0);
+    const int result = ffmpeg().avcodec_open2(encoder_.get(), codec, &options);
+    ffmpeg().av_dict_free(&options);
     if (result < 0) {
         fail(recorder_error::kRecordingFailed, "cannot open the H.264 encoder", result);
     }
@@ -62,33 +62,33 @@ void H264Mp4Writer::openEncoder(int width, int height, int framesPerSecond) {
 void H264Mp4Writer::openFile(const QString& path, int framesPerSecond) {
     // "file:" keeps a path with a colon from being read as another protocol.
     const QByteArray url = "file:" + QFile::encodeName(path);
-    int result = avformat_alloc_output_context2(&muxer_, nullptr, "mp4", url.constData());
+    int result = ffmpeg().avformat_alloc_output_context2(&muxer_, nullptr, "mp4", url.constData());
     if (result < 0) {
         fail(recorder_error::kRecordingFailed, "cannot create the MP4 muxer", result);
     }
-    stream_ = avformat_new_stream(muxer_, nullptr);
+    stream_ = ffmpeg().avformat_new_stream(muxer_, nullptr);
     if (!stream_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
-    avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
+    ffmpeg().avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
     stream_->time_base = encoder_->time_base;
     stream_->avg_frame_rate = AVRational{framesPerSecond, 1};
 
-    result = avio_open(&muxer_->pb, url.constData(), AVIO_FLAG_WRITE);
+    result = ffmpeg().avio_open(&muxer_->pb, url.constData(), AVIO_FLAG_WRITE);
     if (result < 0) {
         fail(recorder_error::kPathNotWritable, QString("cannot write %1").arg(path), result);
     }
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0);
-    result = avformat_write_header(muxer_, &options);
-    av_dict_free(&options);
+    ffmpeg().av_dict_set(&options, "movflags", "+faststart", 0);
+    result = ffmpeg().avformat_write_header(muxer_, &options);
+    ffmpeg().av_dict_free(&options);
     if (result < 0) {
         fail(recorder_error::kPathNotWritable, QString("cannot write %1").arg(path), result);
     }
 }
 
 void H264Mp4Writer::write(AVFrame* frame) {
-    const int result = avcodec_send_frame(encoder_.get(), frame);
+    const int result = ffmpeg().avcodec_send_frame(encoder_.get(), frame);
     if (result < 0) {
         fail(recorder_error::kRecordingFailed, "cannot encode a frame", result);
     }
@@ -98,16 +98,16 @@ void H264Mp4Writer::write(AVFrame* frame) {
 
 void H264Mp4Writer::drain() {
     for (;;) {
-        int result = avcodec_receive_packet(encoder_.get(), packet_.get());
+        int result = ffmpeg().avcodec_receive_packet(encoder_.get(), packet_.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
             return;
         }
         if (result < 0) {
             fail(recorder_error::kRecordingFailed, "cannot encode a frame", result);
         }
-        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
+        ffmpeg().av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
-        result = av_interleaved_write_frame(muxer_, packet_.get());
+        result = ffmpeg().av_interleaved_write_frame(muxer_, packet_.get());
         if (result < 0) {
             fail(recorder_error::kPathNotWritable, "cannot write the recording", result);
         }
@@ -115,16 +115,16 @@ void H264Mp4Writer::drain() {
 }
 
 void H264Mp4Writer::finish() {
-    int result = avcodec_send_frame(encoder_.get(), nullptr);
+    int result = ffmpeg().avcodec_send_frame(encoder_.get(), nullptr);
     if (result < 0) {
         fail(recorder_error::kRecordingFailed, "cannot finish encoding", result);
     }
     drain();
-    result = av_write_trailer(muxer_);
+    result = ffmpeg().av_write_trailer(muxer_);
     if (result < 0) {
         fail(recorder_error::kPathNotWritable, "cannot complete the recording", result);
     }
-    result = avio_closep(&muxer_->pb);
+    result = ffmpeg().avio_closep(&muxer_->pb);
     if (result < 0) {
         fail(recorder_error::kPathNotWritable, "cannot complete the recording", result);
     }
@@ -133,8 +133,8 @@ void H264Mp4Writer::finish() {
 
 void H264Mp4Writer::close() {
     if (muxer_) {
-        avio_closep(&muxer_->pb);
-        avformat_free_context(muxer_);
+        ffmpeg().avio_closep(&muxer_->pb);
+        ffmpeg().avformat_free_context(muxer_);
         muxer_ = nullptr;
         stream_ = nullptr;
     }

@@ -14,7 +14,7 @@ RecordingSession::RecordingSession(const RecordingRequest& request)
       converter_(source_->width(), source_->height(), source_->pixelFormat()),
       writer_(file_.partialPath(), converter_.width(), converter_.height(),
               request.framesPerSecond),
-      packet_(av_packet_alloc()) {
+      packet_(ffmpeg().av_packet_alloc()) {
     if (!packet_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
@@ -62,10 +62,10 @@ bool RecordingSession::recordNext() {
     }
     // Frames are placed on the frame grid by their grab time; after a stall the device
     // delivers late pictures back to back, and those whose slot is taken are left out.
-    const int64_t index = av_rescale_q_rnd(packet_->pts - firstPts_, source_->timeBase(),
+    const int64_t index = ffmpeg().av_rescale_q_rnd(packet_->pts - firstPts_, source_->timeBase(),
                                            AVRational{1, framesPerSecond_}, AV_ROUND_NEAR_INF);
     AVFrame* frame = index > lastFrameIndex_ ? converter_.convert(*packet_) : nullptr;
-    av_packet_unref(packet_.get());
+    ffmpeg().av_packet_unref(packet_.get());
     if (frame) {
         frame->pts = index;
         writer_.write(frame);

@@ -1,9 +1,6 @@
 #include "x11_grab_source.h"
 
-extern "C" {
-#include <libavdevice/avdevice.h>
-#include <libavutil/time.h>
-}
+#include "libload/ffmpeg_api.h"
 #include <xcb/xcb.h>
 
 #include <memory>
@@ -17,11 +14,15 @@ namespace tandrel {
 namespace {
 
 void registerDevices() {
+    QString missing;
+    if (loadFfmpeg(&missing) == nullptr) {
+        throw RecorderError(recorder_error::kRecordingFailed, missing);
+    }
     static std::once_flag once;
     std::call_once(once, [] {
-        avdevice_register_all();
+        ffmpeg().avdevice_register_all();
         // x264 and the devices report every session at info level; keep the console for errors.
-        av_log_set_level(AV_LOG_ERROR);
+        ffmpeg().av_log_set_level(AV_LOG_ERROR);
     });
 }
 
@@ -43,20 +44,20 @@ X11GrabSource::X11GrabSource(const QString& display, quint32 windowId, int frame
     }
 
     AVDictionary* options = nullptr;
-    av_dict_set_int(&options, "framerate", framesPerSecond, 0);
-    av_dict_set_int(&options, "draw_mouse", 1, 0);
+    ffmpeg().av_dict_set_int(&options, "framerate", framesPerSecond, 0);
+    ffmpeg().av_dict_set_int(&options, "draw_mouse", 1, 0);
     if (windowId != 0) {
-        av_dict_set_int(&options, "window_id", windowId, 0);
+        ffmpeg().av_dict_set_int(&options, "window_id", windowId, 0);
     }
     AVFormatContext* context = nullptr;
     const int result =
-        avformat_open_input(&context, name.constData(), av_find_input_format("x11grab"), &options);
-    av_dict_free(&options);
+        ffmpeg().avformat_open_input(&context, name.constData(), ffmpeg().av_find_input_format("x11grab"), &options);
+    ffmpeg().av_dict_free(&options);
     if (result < 0) {
         throw RecorderError(
             windowId != 0 ? recorder_error::kRecordingFailed : recorder_error::kDisplayUnavailable,
             QString("cannot grab display %1: %2")
-                .arg(QString::fromLocal8Bit(name), av::errorText(result)));
+                .arg(QString::fromLocal8Bit(name), ffmpegErrorText(result)));
     }
     context_.reset(context);
     if (context_->nb_streams != 1 || context_->streams[0]->codecpar->width <= 0) {
@@ -84,11 +85,11 @@ bool X11GrabSource::read(AVPacket* packet) {
     // The device answers EAGAIN when the server gave no image for one frame; a few of those
     // in a row mean the source is gone.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int result = av_read_frame(context_.get(), packet);
+        const int result = ffmpeg().av_read_frame(context_.get(), packet);
         if (result >= 0) {
             // The device stamps frames with the wall clock, which may jump; frames are placed
             // by a clock that only moves forward.
-            packet->pts = packet->dts = av_gettime_relative();
+            packet->pts = packet->dts = ffmpeg().av_gettime_relative();
             return true;
         }
         if (result != AVERROR(EAGAIN)) {

@@ -1,9 +1,6 @@
 #include "platform/media/media_probe.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/pixdesc.h>
-}
+#include "libload/ffmpeg_api.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QFile>
@@ -17,14 +14,8 @@ namespace tandrel {
 namespace {
 
 struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { ffmpeg().avformat_close_input(&context); }
 };
-
-QString errorText(int error) {
-    char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, buffer, sizeof buffer);
-    return QString::fromUtf8(buffer);
-}
 
 MediaInfo unreadable(QString why) {
     MediaInfo info;
@@ -50,21 +41,25 @@ MediaInfo MediaProbe::probe(const QString& path) {
     if (!file.isFile()) {
         return unreadable(QString("%1 is not a file").arg(path));
     }
+    QString missing;
+    if (loadFfmpeg(&missing) == nullptr) {
+        return unreadable(missing);
+    }
     // Only the file itself is read: a name that looks like a URL, or a playlist inside the
     // file, must not make the probe reach out to the network or other programs.
     const QByteArray url = "file:" + QFile::encodeName(file.absoluteFilePath());
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* raw = nullptr;
-    int result = avformat_open_input(&raw, url.constData(), nullptr, &options);
-    av_dict_free(&options);
+    int result = ffmpeg().avformat_open_input(&raw, url.constData(), nullptr, &options);
+    ffmpeg().av_dict_free(&options);
     if (result < 0) {
-        return unreadable(QString("cannot open %1: %2").arg(path, errorText(result)));
+        return unreadable(QString("cannot open %1: %2").arg(path, ffmpegErrorText(result)));
     }
     const std::unique_ptr<AVFormatContext, InputCloser> context(raw);
-    result = avformat_find_stream_info(context.get(), nullptr);
+    result = ffmpeg().avformat_find_stream_info(context.get(), nullptr);
     if (result < 0) {
-        return unreadable(QString("cannot read %1: %2").arg(path, errorText(result)));
+        return unreadable(QString("cannot read %1: %2").arg(path, ffmpegErrorText(result)));
     }
 
     MediaInfo info;
@@ -74,12 +69,12 @@ MediaInfo MediaProbe::probe(const QString& path) {
     }
     const AVStream& stream = *context->streams[0];
     const AVCodecParameters& parameters = *stream.codecpar;
-    info.codecName = QString::fromUtf8(avcodec_get_name(parameters.codec_id));
+    info.codecName = QString::fromUtf8(ffmpeg().avcodec_get_name(parameters.codec_id));
     info.durationSeconds = durationOf(*context, stream);
     info.frameCount = stream.nb_frames;
     if (parameters.codec_type == AVMEDIA_TYPE_VIDEO) {
         if (const char* format =
-                av_get_pix_fmt_name(static_cast<AVPixelFormat>(parameters.format))) {
+                ffmpeg().av_get_pix_fmt_name(static_cast<AVPixelFormat>(parameters.format))) {
             info.pixelFormat = QString::fromUtf8(format);
         }
     }

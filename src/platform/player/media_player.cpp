@@ -1,5 +1,7 @@
 #include "platform/player/media_player.h"
 
+#include "libload/mpv_api.h"
+
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
@@ -23,7 +25,7 @@ QString plainError(int code) {
     case MPV_ERROR_NOTHING_TO_PLAY:
         return QStringLiteral("the file holds nothing to play");
     default:
-        return QString::fromUtf8(mpv_error_string(code));
+        return QString::fromUtf8(mpv().mpv_error_string(code));
     }
 }
 
@@ -43,7 +45,7 @@ MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {
     core_.observe("height", MPV_FORMAT_INT64);
     // Called on one of mpv's threads: only a queued call may leave it. Queued calls to a player
     // that is gone are dropped with it, and the core stops calling before it is destroyed.
-    mpv_set_wakeup_callback(
+    mpv().mpv_set_wakeup_callback(
         core_.handle(),
         [](void* self) {
             QMetaObject::invokeMethod(static_cast<MediaPlayer*>(self), &MediaPlayer::drainEvents,
@@ -128,7 +130,7 @@ void MediaPlayer::drainEvents() {
     }
     QPointer<MediaPlayer> self(this);
     while (self) {
-        const mpv_event* event = mpv_wait_event(core_.handle(), 0);
+        const mpv_event* event = mpv().mpv_wait_event(core_.handle(), 0);
         switch (event->event_id) {
         case MPV_EVENT_NONE:
             return;
