@@ -1,6 +1,7 @@
 // The capture preview in a sub-window of its own: crop and edit replace the image in any order
 // and leave one file, a crop is a real PNG, bad images are told and never cropped, an upload
-// with no main window keeps the file and says where it is, and delete removes the file.
+// with no main window keeps the file and says where it is, and delete removes the file; the
+// shown image is kept at the drawn size only and read again, sharp, when the window grows.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDir>
@@ -85,7 +86,7 @@ void edit(CapturePreviewView* view) {
     editor->renderAndDisplayImage();
     QTRY_VERIFY_WITH_TIMEOUT(view->currentImagePath() != before, 20000);
     QCOMPARE(Router::instance().currentPage(), view);
-    QVERIFY(!view->body()->image().isNull());
+    QVERIFY(view->body()->hasImage());
 }
 
 }  // namespace
@@ -94,6 +95,44 @@ class CapturePreviewTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void shownImageFollowsTheSizeFromTheFile() {
+        QTemporaryDir dir;
+        // Left half red, right half blue: a copy scaled up from a small one would blur the edge.
+        QImage source(1920, 1080, QImage::Format_RGB32);
+        source.fill(Qt::red);
+        for (int y = 0; y < 1080; ++y) {
+            for (int x = 960; x < 1920; ++x) {
+                source.setPixel(x, y, qRgb(0, 0, 255));
+            }
+        }
+        const QString path = dir.filePath("big.png");
+        QVERIFY(source.save(path));
+
+        FittedImage body;
+        body.setImage(QImage(path), path);
+        body.resize(480, 270);
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        QTRY_COMPARE(body.shownImage().size(), QSize(480, 270) * body.devicePixelRatioF());
+        QCOMPARE(body.sourceSize(), QSize(1920, 1080));
+
+        body.resize(1280, 720);
+        const QSize large = QSize(1280, 720) * body.devicePixelRatioF();
+        QTRY_COMPARE(body.shownImage().size(), large);
+        const QImage shown = body.shownImage();
+        const int middle = large.width() / 2;
+        QCOMPARE(shown.pixelColor(middle - 2, 10), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(middle + 2, 10), QColor(Qt::blue));
+
+        // With the file gone the kept copy is still drawn at any size.
+        QVERIFY(QFile::remove(path));
+        body.resize(800, 450);
+        QTest::qWait(400);
+        QCOMPARE(body.shownImage().size(), large);
+        QVERIFY(body.hasImage());
+        QVERIFY(!body.grab().isNull());
+    }
+
     void cropAndEditInAnyOrderLeaveOneFile_data() {
         QTest::addColumn<QStringList>("steps");
         QTest::newRow("crop") << QStringList{"crop"};
@@ -161,7 +200,7 @@ class CapturePreviewTest : public QObject {
         QVERIFY(window.view);
         window.app.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.app.window()));
-        QVERIFY(window.view->body()->image().isNull());
+        QVERIFY(!window.view->body()->hasImage());
         QVERIFY(!window.view->body()->missingText().isEmpty());
         QTest::mouseClick(window.view->cropButton(), Qt::LeftButton);
         QVERIFY(!window.view->cropper());

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "libload/crypto_api.h"
 #include "libload/ffmpeg_api.h"
 #include "libload/library_set.h"
 #include "libload/mpv_api.h"
@@ -73,12 +74,18 @@ class LibrarySetTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, math.get());
     }
 
-    // The media libraries stay out of a process until it plays or records: a screenshot
-    // preview starts without mapping them. (This binary links the whole application.)
-    void mediaLibrariesOpenOnFirstUse() {
+    // The media libraries and libcrypto stay out of a process until it plays, records or
+    // encrypts: a screenshot preview starts without mapping them. (This binary links the whole
+    // application.)
+    void librariesOpenOnFirstUse() {
+        QVERIFY(!mapped("libcrypto.so"));
         QVERIFY(!mapped("libmpv.so"));
         QVERIFY(!mapped("libavformat.so"));
         QVERIFY(!mapped("libavdevice.so"));
+
+        QVERIFY(tandrel::crypto().EVP_aes_256_cbc() != nullptr);
+        QVERIFY(mapped("libcrypto.so"));
+        QVERIFY(!mapped("libavformat.so"));
 
         QString error;
         const tandrel::FfmpegApi* ffmpeg = tandrel::loadFfmpeg(&error);

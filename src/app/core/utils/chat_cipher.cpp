@@ -1,6 +1,6 @@
 #include "app/core/utils/chat_cipher.h"
 
-#include <openssl/evp.h>
+#include "libload/crypto_api.h"
 
 #include <QCryptographicHash>
 #include <memory>
@@ -39,19 +39,20 @@ ChatCipher::ChatCipher(const QString& keyText) {
 
 QString ChatCipher::encrypt(const QString& plainText) const {
     const QByteArray plain = plainText.toUtf8();
-    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    const CryptoApi& ssl = crypto();
+    CipherContext context(ssl.EVP_CIPHER_CTX_new(), ssl.EVP_CIPHER_CTX_free);
     QByteArray output(plain.size() + EVP_MAX_BLOCK_LENGTH, Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(output.data());
     int written = 0;
     int last = 0;
     if (!context ||
-        EVP_EncryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr,
+        ssl.EVP_EncryptInit_ex(context.get(), ssl.EVP_aes_256_cbc(), nullptr,
                            reinterpret_cast<const unsigned char*>(key_.constData()),
                            kInitialisationVector) != 1 ||
-        EVP_EncryptUpdate(context.get(), out, &written,
+        ssl.EVP_EncryptUpdate(context.get(), out, &written,
                           reinterpret_cast<const unsigned char*>(plain.constData()),
                           int(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(context.get(), out + written, &last) != 1) {
+        ssl.EVP_EncryptFinal_ex(context.get(), out + written, &last) != 1) {
         throw std::runtime_error("chat encryption failed");
     }
     output.resize(written + last);

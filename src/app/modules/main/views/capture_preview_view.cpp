@@ -109,7 +109,7 @@ void CapturePreviewView::setCurrentImagePath(const QString& path) {
     currentImagePath_ = path;
     QString problem;
     QImage image = readImage(path, &problem);
-    body_->setImage(std::move(image), problem);
+    body_->setImage(std::move(image), path, problem);
     emit currentImagePathChanged(path);
 }
 

@@ -1,53 +1,90 @@
 #include "app/modules/main/widget/fitted_image.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 namespace tandrel {
 
+namespace {
+
+constexpr int kSettleMs = 150;
+
+}  // namespace
+
 FittedImage::FittedImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        rescaleFromSource();
+        update();
+    });
 }
 
-void FittedImage::setImage(QImage image, const QString& missingText) {
-    image_ = std::move(image);
+void FittedImage::setImage(QImage image, const QString& sourcePath, const QString& missingText) {
+    sourceSize_ = image.isNull() ? QSize() : image.size();
+    source_ = std::move(image);
+    sourcePath_ = sourcePath;
     missingText_ = missingText;
-    scaled_ = QImage();
-    setAccessibleName(image_.isNull() ? missingText_ : QStringLiteral("Screenshot"));
+    shown_ = QImage();
+    settle_.stop();
+    setAccessibleName(hasImage() ? QStringLiteral("Screenshot") : missingText_);
     update();
 }
 
 QRect FittedImage::imageArea() const {
-    if (image_.isNull()) {
+    if (!hasImage()) {
         return {};
     }
-    const QSize fitted = image_.size().scaled(size(), Qt::KeepAspectRatio);
+    const QSize fitted = sourceSize_.scaled(size(), Qt::KeepAspectRatio);
     return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
-void FittedImage::resizeEvent(QResizeEvent*) {
-    scaled_ = QImage();
+QSize FittedImage::drawnSize() const { return imageArea().size() * devicePixelRatioF(); }
+
+void FittedImage::rescaleFromSource() {
+    const QSize device = drawnSize();
+    if (device.isEmpty() || shown_.size() == device) {
+        return;
+    }
+    QImage image;
+    if (!source_.isNull()) {
+        image = std::move(source_);
+    } else {
+        QImageReader reader(sourcePath_);
+        reader.setAutoTransform(true);
+        if (!reader.read(&image) || image.size() != sourceSize_) {
+            // The file went or changed under us: keep drawing what was shown.
+            return;
+        }
+    }
+    shown_ = image.size() == device
+                 ? std::move(image)
+                 : image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown_.setDevicePixelRatio(devicePixelRatioF());
 }
 
 void FittedImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xF2, 0xF3, 0xF5));
-    if (image_.isNull()) {
+    if (!hasImage()) {
         painter.setPen(QColor(0x52, 0x55, 0x5E));
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, missingText_);
         return;
     }
     const QRect area = imageArea();
-    // Scaled once per size: repaints (notices, hover) then cost a plain copy.
-    const qreal ratio = devicePixelRatioF();
-    const QSize device = area.size() * ratio;
-    if (scaled_.size() != device) {
-        scaled_ = image_.size() == device
-                      ? image_
-                      : image_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled_.setDevicePixelRatio(ratio);
+    if (shown_.isNull() || !source_.isNull()) {
+        rescaleFromSource();
+    } else if (shown_.size() != drawnSize()) {
+        settle_.start();
     }
-    painter.drawImage(area.topLeft(), scaled_);
+    if (shown_.size() == drawnSize()) {
+        painter.drawImage(area.topLeft(), shown_);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(area, shown_);
+    }
 }
 
 }  // namespace tandrel
