@@ -1,7 +1,8 @@
 // What the notification rows say: the task-activity sentences and boxes, the time texts in two
-// time zones, day headers, the badge rule, and rows made from incomplete records.
+// time zones and the date patterns behind them, day headers, the badge rule, and rows made from incomplete records.
 #include <QtTest>
 
+#include "app/core/utils/date_format.h"
 #include "app/modules/notif/widget/item_notif_chat.h"
 #include "app/modules/notif/widget/item_notif_project.h"
 #include "app/modules/notif/widget/notif_badge.h"
@@ -143,6 +144,60 @@ class NotifRowsTest : public QObject {
         QCOMPARE(content.message.value_or(kAbsent), box);
     }
 
+    // The pattern reader behind the time texts, beyond the patterns the rows use.
+    void datePatterns_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("utc");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("full month, 12-hour clock, quoted text")
+            << "MMMM d, y 'at' h:mm a" << "UTC" << "2024-09-01T00:05:00Z"
+            << "September 1, 2024 at 12:05 AM";
+        QTest::newRow("quotes and a two-digit year") << "''yy'' d/M" << "UTC"
+                                                      << "2024-03-05T14:07:00Z" << "'24' 5/3";
+        QTest::newRow("summer time starts") << "dd MMM yyyy HH:mm" << "America/New_York"
+                                            << "2024-03-10T07:30:00Z" << "10 Mar 2024 03:30";
+        QTest::newRow("winter time") << "dd MMM yyyy HH:mm" << "America/New_York"
+                                     << "2024-01-10T07:30:00Z" << "10 Jan 2024 02:30";
+        QTest::newRow("unknown zone reads as UTC")
+            << "HH:mm" << "Mars/Olympus_Mons" << "2024-01-10T07:30:00Z" << "07:30";
+        QTest::newRow("a field it does not know") << "dd QQQ" << "UTC" << "2024-01-10T07:30:00Z"
+                                                  << "";
+        QTest::newRow("unterminated quote") << "dd 'at" << "UTC" << "2024-01-10T07:30:00Z" << "";
+    }
+    void datePatterns() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, zone);
+        QFETCH(QString, utc);
+        QFETCH(QString, expected);
+        const qint64 ms = QDateTime::fromString(utc, Qt::ISODate).toMSecsSinceEpoch();
+        QCOMPARE(DateFormat(pattern, zone).format(ms), expected);
+    }
+
+    void dateReadingIsStrict_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("utc");  // empty: not read
+        QTest::newRow("summer time") << "2024-03-10 03:30:00" << "2024-03-10T07:30:00Z";
+        QTest::newRow("short fields") << "2024-3-5 9:07:00" << "2024-03-05T14:07:00Z";
+        QTest::newRow("month 13") << "2024-13-01 00:00:00" << "";
+        QTest::newRow("hour 24") << "2024-03-05 24:00:00" << "";
+        QTest::newRow("minute 60") << "2024-03-05 10:60:00" << "";
+        QTest::newRow("text after it") << "2024-03-05 10:00:00 extra" << "";
+        QTest::newRow("space before it") << " 2024-03-05 10:00:00" << "";
+        QTest::newRow("no seconds") << "2024-03-05 10:00" << "";
+    }
+    void dateReadingIsStrict() {
+        QFETCH(QString, text);
+        QFETCH(QString, utc);
+        const auto read = DateFormat("yyyy-MM-dd HH:mm:ss", "America/New_York").parse(text);
+        if (utc.isEmpty()) {
+            QVERIFY(!read);
+        } else {
+            QVERIFY(read);
+            QCOMPARE(*read, QDateTime::fromString(utc, Qt::ISODate).toMSecsSinceEpoch());
+        }
+    }
+
     void timeTexts_data() {
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("timetoken");
@@ -219,7 +274,7 @@ class NotifRowsTest : public QObject {
         for (size_t i = 0; i < items.size(); ++i) {
             headers << ItemNotifProject(items[i], int(i))
                            .row(times, i > 0 ? &items[i - 1] : nullptr)
-                           .dayHeader;
+                           .dayHeader();
         }
         QCOMPARE(headers, (QStringList{"03 Mar 2024", "", "04 Mar 2024", "", ""}));
     }

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QtGlobal>
+#include <deque>
 #include <vector>
 
 namespace tandrel {
 
-// The state of one paged list: items so far, the page to ask for next, and the two flags.
+// The state of one paged list: items so far, the page to ask for next, and the two flags. The
+// items live in a deque: a page appends without moving those before it, and a long list holds
+// no spare capacity.
 template <class T>
 class PagingController {
 public:
-    const std::vector<T>& items() const { return items_; }
+    using Items = std::deque<T>;
+
+    const Items& items() const { return items_; }
     int pageNumber() const { return pageNumber_; }
     bool isLoading() const { return loading_; }
     bool isLastPage() const { return lastPage_; }
@@ -45,7 +50,7 @@ public:
     quint64 generation() const { return generation_; }
 
 private:
-    std::vector<T> items_;
+    Items items_;
     int pageNumber_ = 1;
     bool loading_ = false;
     bool lastPage_ = false;

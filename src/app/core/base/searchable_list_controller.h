@@ -94,7 +94,7 @@ class SearchableListController : public ListControllerSignals {
             paging_.appendPage(items);
         }
         // A load shows everything again; the search field keeps its text.
-        all_ = paging_.items();
+        all_.assign(paging_.items().begin(), paging_.items().end());
         shown_ = all_;
         emit listChanged();
     }

@@ -1,35 +1,39 @@
 #pragma once
 
 #include <QString>
+#include <QTimeZone>
 #include <QtGlobal>
-#include <memory>
 #include <optional>
-#include <unicode/uversion.h>
-
-U_NAMESPACE_BEGIN
-class SimpleDateFormat;
-U_NAMESPACE_END
+#include <vector>
 
 namespace tandrel {
 
-// An ICU date pattern in English (month names, AM/PM marker) bound to one time zone. Qt's own
-// formats read "a" and "MMM" differently, so the patterns go through ICU.
+// A date pattern in the Unicode (ICU) notation, in English (month names, AM/PM marker), bound
+// to one time zone. Qt's own formats read "a" and "MMM" differently, and ICU's formatter costs
+// megabytes of locale data for the handful of fields the program shows, so the pattern is read
+// here. Fields: y, M (numbers, "MMM" short and "MMMM" full English names), d, H, h, m, s, a;
+// text between single quotes and any other character stand for themselves.
 class DateFormat {
   public:
-    // `zone` is an IANA time zone id; empty means the machine's zone.
+    // `zone` is an IANA time zone id; empty means the machine's zone, an unknown one UTC.
     explicit DateFormat(const QString& pattern, const QString& zone = {});
-    ~DateFormat();
-    DateFormat(DateFormat&&) noexcept;
-    DateFormat& operator=(DateFormat&&) noexcept;
 
-    // Empty when the pattern or zone could not be set up.
+    // Empty when the pattern could not be read.
     QString format(qint64 msSinceEpoch) const;
-    // The instant the whole text names, read strictly; nothing when it does not follow the
-    // pattern.
+    // The instant the whole text names, read strictly (every field in range, nothing left
+    // over); nothing when it does not follow the pattern.
     std::optional<qint64> parse(const QString& text) const;
 
   private:
-    std::unique_ptr<icu::SimpleDateFormat> format_;
+    struct Token {
+        QChar field;  // null for literal text
+        int width = 0;
+        QString text;
+    };
+
+    bool valid_ = false;
+    std::vector<Token> tokens_;
+    QTimeZone zone_;
 };
 
 }  // namespace tandrel

@@ -11,7 +11,7 @@ class NotifAcknowledgeController : public NotifFeedController<NotifAcknowledge> 
     explicit NotifAcknowledgeController(QObject* parent = nullptr);
 
     void getNotifAcknowledgeList() { loadPage(); }
-    const std::vector<NotifAcknowledge>& notifAcknowledgeList() const { return items(); }
+    const std::deque<NotifAcknowledge>& notifAcknowledgeList() const { return items(); }
 
   protected:
     void onPageReceived(const Response& response) override {

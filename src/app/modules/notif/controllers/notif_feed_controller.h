@@ -28,7 +28,7 @@ class NotifFeedController : public NotifFeedSignals {
           perPage_(perPage),
           fetch_(std::move(fetch)) {}
 
-    const std::vector<Item>& items() const { return paging_.items(); }
+    const std::deque<Item>& items() const { return paging_.items(); }
     const PagingController<Item>& paging() const { return paging_; }
     int perPage() const { return perPage_; }
 

@@ -11,7 +11,7 @@ class NotifMentionController : public NotifFeedController<NotifMention> {
     explicit NotifMentionController(QObject* parent = nullptr);
 
     void getNotifMentionList() { loadPage(); }
-    const std::vector<NotifMention>& notifMentionList() const { return items(); }
+    const std::deque<NotifMention>& notifMentionList() const { return items(); }
 
   protected:
     void onPageReceived(const Response& response) override {

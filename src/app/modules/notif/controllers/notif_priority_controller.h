@@ -11,7 +11,7 @@ class NotifPriorityController : public NotifFeedController<NotifPriority> {
     explicit NotifPriorityController(QObject* parent = nullptr);
 
     void getNotifPriorityList() { loadPage(); }
-    const std::vector<NotifPriority>& notifPriorityList() const { return items(); }
+    const std::deque<NotifPriority>& notifPriorityList() const { return items(); }
 
   protected:
     void onPageReceived(const Response& response) override {

@@ -11,7 +11,7 @@ class NotifProjectController : public NotifFeedController<NotifProject> {
     explicit NotifProjectController(QObject* parent = nullptr);
 
     void getNotifProjectList() { loadPage(); }
-    const std::vector<NotifProject>& notifProjectList() const { return items(); }
+    const std::deque<NotifProject>& notifProjectList() const { return items(); }
 
   protected:
     void onPageReceived(const Response& response) override {

@@ -18,14 +18,14 @@ NotifProjectView::NotifProjectView(std::shared_ptr<NotifProjectController> feed,
 }
 
 void NotifProjectView::showList() {
-    const std::vector<NotifProject>& list = feed_->notifProjectList();
+    const std::deque<NotifProject>& list = feed_->notifProjectList();
     model()->sync(list.size(), [&](size_t i) {
         return ItemNotifProject(list[i], int(i)).row(times_, i > 0 ? &list[i - 1] : nullptr);
     });
 }
 
 void NotifProjectView::open(int row) {
-    const std::vector<NotifProject>& list = feed_->notifProjectList();
+    const std::deque<NotifProject>& list = feed_->notifProjectList();
     if (row < 0 || size_t(row) >= list.size()) {
         return;
     }

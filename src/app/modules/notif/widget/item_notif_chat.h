@@ -28,7 +28,6 @@ class ItemNotifChat {
 
     NotifRow row(const NotifTimeText& times) const {
         NotifRow row;
-        row.kind = NotifRow::Kind::Chat;
         row.read = item_.isRead.value_or(false);
         row.author = authorName();
         row.conversation = conversationName();

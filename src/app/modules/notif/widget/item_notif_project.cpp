@@ -173,7 +173,6 @@ ActivityContent ItemNotifProject::getContent() const {
 
 NotifRow ItemNotifProject::row(const NotifTimeText& times, const NotifProject* previous) const {
     NotifRow row;
-    row.kind = NotifRow::Kind::TaskActivity;
     row.read = item_.read.value_or(false);
     if (item_.sender) {
         row.avatarUrl = item_.sender->avatar.value_or(QString());
@@ -184,11 +183,9 @@ NotifRow ItemNotifProject::row(const NotifTimeText& times, const NotifProject* p
     const QString day = times.projectDay(createdAt);
     const bool newDay = position_ == 0 || !previous ||
                         times.projectDay(previous->createdAt.value_or(QString())) != day;
-    if (newDay) {
-        row.dayHeader = day;
-    }
     row.time = times.projectTime(createdAt);
-    row.content = getContent();
+    row.activity = std::make_shared<const NotifRow::Activity>(
+        NotifRow::Activity{newDay ? day : QString(), getContent()});
     return row;
 }
 

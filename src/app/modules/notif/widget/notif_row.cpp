@@ -12,12 +12,18 @@ QString ContentTitle::plainText() const {
     return text;
 }
 
+const QString& NotifRow::dayHeader() const {
+    static const QString none;
+    return activity ? activity->dayHeader : none;
+}
+
 QString NotifRow::accessibleText() const {
     QStringList parts;
-    if (kind == Kind::Chat) {
+    if (!activity) {
         parts << author << QStringLiteral("At ") + conversation << text;
     } else {
-        parts << content.title.plainText().trimmed() << content.message.value_or(QString());
+        parts << activity->content.title.plainText().trimmed()
+              << activity->content.message.value_or(QString());
     }
     parts << time;
     if (!read) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace tandrel {
@@ -23,9 +24,6 @@ struct ActivityContent {
 // Everything a notification row shows, worked out once when the row arrives so drawing and
 // measuring stay cheap.
 struct NotifRow {
-    enum class Kind { Chat, TaskActivity };
-
-    Kind kind = Kind::Chat;
     bool read = false;
     QString avatarUrl;
     QString avatarColor;
@@ -35,9 +33,16 @@ struct NotifRow {
     QString author;
     QString conversation;
     QString text;
-    // Task-activity rows; an empty day header means none.
-    QString dayHeader;
-    ActivityContent content;
+    // Task-activity rows only (null for chat rows): kept apart, so the chat rows of a long list
+    // don't carry it.
+    struct Activity {
+        QString dayHeader;  // empty: none
+        ActivityContent content;
+    };
+    std::shared_ptr<const Activity> activity;
+
+    // The day header above a task-activity row; empty for none and for chat rows.
+    const QString& dayHeader() const;
 
     // What the row says, for the accessibility tree.
     QString accessibleText() const;

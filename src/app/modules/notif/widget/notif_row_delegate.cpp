@@ -39,8 +39,8 @@ int lineHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
 SpanText sentence(const NotifRow& row, const QFont& base) {
     std::vector<SpanText::Span> spans;
-    for (size_t i = 0; i < row.content.title.spans.size(); ++i) {
-        spans.push_back({row.content.title.spans[i], i % 2 == 0});
+    for (size_t i = 0; i < row.activity->content.title.spans.size(); ++i) {
+        spans.push_back({row.activity->content.title.spans[i], i % 2 == 0});
     }
     return SpanText(std::move(spans), sized(base, 14), kSentence, AppColors::primary, 2);
 }
@@ -71,16 +71,15 @@ QSize NotifRowDelegate::sizeHint(const QStyleOptionViewItem& option,
     }
     const NotifRow& row = model->row(index.row());
     if (row.measuredWidth != width) {
-        row.measuredHeight =
-            row.kind == NotifRow::Kind::Chat ? chatHeight(row, width, option.font)
-                                              : activityHeight(row, width, option.font);
+        row.measuredHeight = row.activity ? activityHeight(row, width, option.font)
+                                          : chatHeight(row, width, option.font);
         row.measuredWidth = width;
     }
     return {width, row.measuredHeight};
 }
 
 int NotifRowDelegate::headerHeight(const NotifRow& row, const QFont& base) const {
-    return row.dayHeader.isEmpty() ? 0 : kSpace + lineHeight(sized(base, 14, QFont::Medium)) + kSpace;
+    return row.dayHeader().isEmpty() ? 0 : kSpace + lineHeight(sized(base, 14, QFont::Medium)) + kSpace;
 }
 
 int NotifRowDelegate::chatHeight(const NotifRow& row, int width, const QFont& base) const {
@@ -93,9 +92,9 @@ int NotifRowDelegate::chatHeight(const NotifRow& row, int width, const QFont& ba
 int NotifRowDelegate::activityHeight(const NotifRow& row, int width, const QFont& base) const {
     const int column = width - 2 * kPadX - kAvatar - kGap;
     int height = sentence(row, base).height(column);
-    if (row.content.message) {
+    if (row.activity->content.message) {
         height += kSpace + kBoxPad +
-                  plain(*row.content.message, base, kSentence).height(column - 2 * kBoxPad) + kBoxPad;
+                  plain(*row.activity->content.message, base, kSentence).height(column - 2 * kBoxPad) + kBoxPad;
     }
     height += kSpace + lineHeight(sized(base, 13));
     return headerHeight(row, base) + kPadY + std::max(kAvatar, height) + kPadY + 2;
@@ -111,7 +110,7 @@ void NotifRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setFont(option.font);
-    if (row.kind == NotifRow::Kind::Chat) {
+    if (!row.activity) {
         paintBackground(*painter, option.rect, row, option);
         paintChat(*painter, option.rect, row);
     } else {
@@ -123,7 +122,7 @@ void NotifRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             painter->setFont(sized(option.font, 14, QFont::Medium));
             painter->setPen(kSentence);
             painter->drawText(band.adjusted(kPadX, 0, -kPadX, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                              row.dayHeader);
+                              row.dayHeader());
         }
         const QRect body = option.rect.adjusted(0, header, 0, 0);
         paintBackground(*painter, body, row, option);
@@ -222,8 +221,8 @@ void NotifRowDelegate::paintActivity(QPainter& painter, const QRect& area,
     const SpanText title = sentence(row, painter.font());
     title.paint(painter, QPointF(columnLeft, top), column);
     int y = top + title.height(column);
-    if (row.content.message) {
-        const SpanText message = plain(*row.content.message, painter.font(), kSentence);
+    if (row.activity->content.message) {
+        const SpanText message = plain(*row.activity->content.message, painter.font(), kSentence);
         const int textHeight = message.height(column - 2 * kBoxPad);
         const QRectF box(columnLeft + 0.5, y + kSpace + 0.5, column - 1, textHeight + 2 * kBoxPad - 1);
         painter.setPen(QPen(kBoxBorder, 1));
