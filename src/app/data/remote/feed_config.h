@@ -11,6 +11,9 @@ struct FeedConfig {
     const char* unreadPath = nullptr;  // GET, the unread count
     // POST, a read mark; each "{key}" is the read mark's value of that key as one path segment.
     const char* readPath = nullptr;
+    // Nothing is read from the read mark's answer: its shape must not turn a done mark into a
+    // failure.
+    bool readAnswerIgnored = false;
 };
 
 }  // namespace tandrel

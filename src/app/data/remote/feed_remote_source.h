@@ -42,10 +42,10 @@ class FeedRemoteSource : public BaseRemoteSource {
     template <class Response, class Params>
     QCoro::Task<Response> markRead(FeedConfig feed, Params params) {
         const Json body = params.toJson();
+        const QString url = DioProvider::baseUrl() + fillPath(feed.readPath, body);
         HttpResponse response =
-            co_await callApiWithErrorParser(DioProvider::dioWithHeaderToken().post(
-                DioProvider::baseUrl() + fillPath(feed.readPath, body), body));
-        co_return Response::fromJson(response.data());
+            co_await callApiWithErrorParser(DioProvider::dioWithHeaderToken().post(url, body));
+        co_return feed.readAnswerIgnored ? Response{} : Response::fromJson(response.data());
     }
 };
 

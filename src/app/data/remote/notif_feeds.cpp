@@ -9,9 +9,13 @@ const FeedConfig NotifFeeds::mention{"v2/chats/mentions",
                                      "v2/chats/mentions/unread",
                                      "v2/chats/{conversationId}/mentions/read/{timetoken}"};
 
-const FeedConfig NotifFeeds::project{
-    "v3/tasks/notifications", "notifications",   true,
-    "notifProjects",          "v2/tasks/unread", "v1/notifications/read"};
+const FeedConfig NotifFeeds::project{"v3/tasks/notifications",
+                                     "notifications",
+                                     true,
+                                     "notifProjects",
+                                     "v2/tasks/unread",
+                                     "v1/notifications/read",
+                                     true};
 
 const FeedConfig NotifFeeds::priority{"v2/chats/priorities",
                                       "data",

@@ -51,10 +51,7 @@ QCoro::Task<ReadNotifMentionResponse> NotifRemoteDataSourceImpl::readNotifMentio
 
 QCoro::Task<ReadNotifProjectResponse> NotifRemoteDataSourceImpl::readNotifProject(
     ReadNotifProjectParams params) {
-    // Nothing is read from the answer: its shape must not turn a done mark into a failure.
-    co_await callApiWithErrorParser(DioProvider::dioWithHeaderToken().post(
-        DioProvider::baseUrl() + QString::fromLatin1(NotifFeeds::project.readPath), params.toJson()));
-    co_return ReadNotifProjectResponse{};
+    return markRead<ReadNotifProjectResponse>(NotifFeeds::project, std::move(params));
 }
 
 QCoro::Task<ReadNotifPriorityResponse> NotifRemoteDataSourceImpl::readNotifPriority(
