@@ -47,12 +47,7 @@ class RecordingInterceptor : public HttpInterceptor {
 };
 
 std::optional<HttpFailure> failureOf(QCoro::Task<HttpResponse> task) {
-    try {
-        awaitTask(std::move(task));
-    } catch (const HttpFailure& failure) {
-        return failure;
-    }
-    return std::nullopt;
+    return tandrel::testing::exceptionOf<HttpFailure>(std::move(task));
 }
 
 }  // namespace
