@@ -250,12 +250,16 @@ QCoro::Task<HttpResponse> HttpClient::transfer(const HttpRequest& request) {
         throw HttpFailure(**expired, QStringLiteral("%1 timed out [%2ms]").arg(what).arg(limit));
     }
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() > 0) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Qt keeps the status of an answer whose body then broke off (connection lost, malformed
+    // framing); as a success it would hand on a partial body.
+    const bool brokenSuccess =
+        status >= 200 && status <= 299 && reply->error() != QNetworkReply::NoError;
+    if (status > 0 && !brokenSuccess) {
         HttpResponse response;
         response.method = request.method;
         response.url = reply->url();
-        response.statusCode = status.toInt();
+        response.statusCode = status;
         response.statusMessage = QString::fromUtf8(
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
         response.headers = reply->rawHeaderPairs();
