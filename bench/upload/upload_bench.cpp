@@ -3,6 +3,7 @@
 // memory the program's run added: once to storage on disk, once to a storage sink.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -70,9 +71,17 @@ double programUpload(const QString& path, qint64* rssGrowthKib) {
     const qint64 before = statusKib("VmRSS:");
     QElapsedTimer timer;
     timer.start();
+    // Waits as the application does, in an event loop: processEvents() drops WaitForMoreEvents,
+    // so polling it would keep a core busy that the upload needs.
+    QEventLoop running;
+    QObject::connect(files.get(), &UploadTabController::changed, &running, [&] {
+        if (!files->isUploading()) {
+            running.quit();
+        }
+    });
     files->upload();
-    while (files->isUploading()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    if (files->isUploading()) {
+        running.exec();
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     *rssGrowthKib = std::max<qint64>(*rssGrowthKib, statusKib("VmHWM:") - before);

@@ -1,9 +1,6 @@
 #include "app/network/http_client.h"
 
 #include <QCoro/QCoroNetworkReply>
-#include <QFile>
-#include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,9 +10,10 @@
 #include <QSslSocket>
 #include <QTimer>
 #include <mutex>
-#include <stdexcept>
 
 #include "app/network/address_scrubber.h"
+#include "app/network/form_upload_reply.h"
+#include "app/network/multipart_form_body.h"
 #include "flavors/settings.h"
 
 namespace tandrel {
@@ -25,38 +23,6 @@ Q_LOGGING_CATEGORY(lcHttp, "tandrel.http")
 namespace {
 
 enum class Phase { connecting, sending, receiving };
-
-QHttpMultiPart* buildMultipart(const HttpFormData& form) {
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    if (!form.boundary.isEmpty()) {
-        multipart->setBoundary(form.boundary);
-    }
-    for (const auto& [name, value] : form.fields) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition",
-                          "form-data; name=\"" + name.toUtf8().replace('"', "%22") + '"');
-        part.setBody(value.toUtf8());
-        multipart->append(part);
-    }
-    for (const auto& file : form.files) {
-        auto* device = new QFile(file.filePath, multipart);
-        if (!device->open(QIODevice::ReadOnly)) {
-            delete multipart;
-            throw std::runtime_error("Cannot read the file " +
-                                     QFileInfo(file.filePath).fileName().toStdString());
-        }
-        const QString fileName =
-            file.fileName.isEmpty() ? QFileInfo(file.filePath).fileName() : file.fileName;
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition",
-                          "form-data; name=\"" + file.field.toUtf8().replace('"', "%22") +
-                              "\"; filename=\"" + fileName.toUtf8().replace('"', "%22") + '"');
-        part.setRawHeader("Content-Type", file.contentType);
-        part.setBodyDevice(device);
-        multipart->append(part);
-    }
-    return multipart;
-}
 
 }  // namespace
 
@@ -156,12 +122,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 }
 
 QNetworkReply* HttpClient::startReply(const HttpRequest& request) {
+    const QByteArray verb = request.method.toUpper().toLatin1();
+    if (request.formData) {
+        // Files may be large: they go out through a reply of their own (see FormUploadReply).
+        auto body = std::make_unique<MultipartFormBody>(*request.formData);
+        return new FormUploadReply(verb, request.url, request.headers, std::move(body), this);
+    }
     QNetworkRequest networkRequest(request.url);
-    const bool multipart = request.formData.has_value();
     for (const auto& [name, value] : request.headers) {
-        if (multipart && name.compare("content-type", Qt::CaseInsensitive) == 0) {
-            continue;  // the multipart body brings its own type with the boundary
-        }
         networkRequest.setRawHeader(name, value);
     }
     // A bearer token must not follow a redirect to another origin.
@@ -172,13 +140,6 @@ QNetworkReply* HttpClient::startReply(const HttpRequest& request) {
     // HTTP/1.1 only: it reports when the request went out, which tells the timeouts apart.
     networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
-    const QByteArray verb = request.method.toUpper().toLatin1();
-    if (multipart) {
-        QHttpMultiPart* parts = buildMultipart(*request.formData);
-        QNetworkReply* reply = manager_->sendCustomRequest(networkRequest, verb, parts);
-        parts->setParent(reply);
-        return reply;
-    }
     QByteArray payload;
     if (request.body) {
         payload = QByteArray::fromStdString(request.body->dump());
@@ -246,11 +207,18 @@ QCoro::Task<HttpResponse> HttpClient::transfer(const HttpRequest& request) {
             enter(Phase::sending);
         }
     });
+    auto lastSent = std::make_shared<qint64>(0);
     QObject::connect(reply, &QNetworkReply::uploadProgress, timer,
-                     [enter, phase, progress = request.onSendProgress](qint64 sent, qint64 total) {
-                         if (sent > 0 && *phase != Phase::receiving) {
+                     [enter, arm, phase, lastSent, sendMs, progress = request.onSendProgress](
+                         qint64 sent, qint64 total) {
+                         if (sent > 0 && sent < *lastSent) {
+                             // The connection dropped and the body goes out again on a new one.
+                             *phase = Phase::sending;
+                             arm(sendMs);
+                         } else if (sent > 0 && *phase != Phase::receiving) {
                              enter(Phase::sending);
                          }
+                         *lastSent = sent;
                          // Qt ends with a (0, 0) report once the exchange is over.
                          if (progress && total > 0) {
                              progress(sent, total);
@@ -282,12 +250,16 @@ QCoro::Task<HttpResponse> HttpClient::transfer(const HttpRequest& request) {
         throw HttpFailure(**expired, QStringLiteral("%1 timed out [%2ms]").arg(what).arg(limit));
     }
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() > 0) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Qt keeps the status of an answer whose body then broke off (connection lost, malformed
+    // framing); as a success it would hand on a partial body.
+    const bool brokenSuccess =
+        status >= 200 && status <= 299 && reply->error() != QNetworkReply::NoError;
+    if (status > 0 && !brokenSuccess) {
         HttpResponse response;
         response.method = request.method;
         response.url = reply->url();
-        response.statusCode = status.toInt();
+        response.statusCode = status;
         response.statusMessage = QString::fromUtf8(
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
         response.headers = reply->rawHeaderPairs();

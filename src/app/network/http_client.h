@@ -15,6 +15,7 @@ namespace tandrel {
 
 // The HTTP client over QNetworkAccessManager: JSON bodies, query parameters, an ordered
 // interceptor list, statuses 200-299 as success, connect and receive timeouts told apart.
+// Multipart forms go through FormUploadReply instead, under the same timeouts and rules.
 // Failures are thrown as HttpFailure.
 class HttpClient : public QObject {
     Q_OBJECT

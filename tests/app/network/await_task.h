@@ -34,4 +34,15 @@ T awaitTask(QCoro::Task<T> task) {
     return std::move(*outcome.value);
 }
 
+// The exception of type E the task ends with, or nullopt when it ends with a value.
+template <class E, class T>
+std::optional<E> exceptionOf(QCoro::Task<T> task) {
+    try {
+        awaitTask(std::move(task));
+    } catch (const E& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
 }  // namespace tandrel::testing

@@ -14,10 +14,12 @@
 #include "flavors/build_config.h"
 #include "local_http_server.h"
 #include "platform/credential_store.h"
+#include "scripted_peer.h"
 
 using namespace tandrel;
 using tandrel::testing::awaitTask;
 using tandrel::testing::LocalHttpServer;
+using tandrel::testing::ScriptedPeer;
 
 namespace {
 
@@ -47,12 +49,7 @@ class RecordingInterceptor : public HttpInterceptor {
 };
 
 std::optional<HttpFailure> failureOf(QCoro::Task<HttpResponse> task) {
-    try {
-        awaitTask(std::move(task));
-    } catch (const HttpFailure& failure) {
-        return failure;
-    }
-    return std::nullopt;
+    return tandrel::testing::exceptionOf<HttpFailure>(std::move(task));
 }
 
 }  // namespace
@@ -209,6 +206,39 @@ class HttpClientTest : public QObject {
         const auto failure = failureOf(client.get(server_->origin() + "/slow"));
         QVERIFY(failure);
         QCOMPARE(failure->kind(), HttpFailure::Kind::receiveTimeout);
+    }
+
+    void answerBrokenOffIsNoSuccess_data() {
+        QTest::addColumn<bool>("form");
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray shortBody = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"id\":";
+        const QByteArray shortChunk =
+            "HTTP/1.1 201 Created\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n{\"id\":";
+        // Qt 6.4 itself takes a chunked answer cut short for a whole one, so only the upload
+        // path can tell that case apart.
+        QTest::newRow("JSON request, body cut short") << false << shortBody;
+        QTest::newRow("form upload, body cut short") << true << shortBody;
+        QTest::newRow("form upload, chunk cut short") << true << shortChunk;
+    }
+    void answerBrokenOffIsNoSuccess() {
+        QFETCH(bool, form);
+        QFETCH(QByteArray, answer);
+        ScriptedPeer peer({{ScriptedPeer::Conduct::Act::answer, -1, answer}});
+        QTemporaryDir dir;
+        HttpClient client;
+        HttpRequest request = client.makeRequest("POST", peer.url().toString(), Json::object());
+        if (form) {
+            QFile file(dir.filePath("a.bin"));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("abc") == 3);
+            file.close();
+            request.formData = HttpFormData{{}, {}, {{"file", file.fileName()}}};
+        } else {
+            request.body = Json{{"name", "x"}};
+        }
+        const auto failure = failureOf(client.send(request));
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), HttpFailure::Kind::other);
+        QVERIFY(!failure->response());
     }
 
     void stalledHandshakeIsConnectTimeout() {
