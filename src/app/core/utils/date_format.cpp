@@ -160,7 +160,7 @@ std::optional<qint64> DateFormat::parse(const QString& text) const {
     std::optional<bool> afternoon;
     qsizetype at = 0;
     for (const Token& token : tokens_) {
-        std::optional<int> number;
+        int* field = nullptr;
         switch (token.field.unicode()) {
             case 0:
                 if (!text.mid(at).startsWith(token.text)) {
@@ -180,8 +180,7 @@ std::optional<qint64> DateFormat::parse(const QString& text) const {
                     }
                     continue;
                 }
-                number = readNumber(text, at, 2);
-                month = number.value_or(-1);
+                field = &month;
                 break;
             case 'a':
                 if (readWord(text, at, QStringLiteral("AM"))) {
@@ -193,33 +192,30 @@ std::optional<qint64> DateFormat::parse(const QString& text) const {
                 }
                 continue;
             case 'y':
-                number = readNumber(text, at, std::max(token.width, 4));
-                year = number.value_or(-1);
+                field = &year;
                 break;
             case 'd':
-                number = readNumber(text, at, 2);
-                day = number.value_or(-1);
+                field = &day;
                 break;
             case 'H':
-                number = readNumber(text, at, 2);
-                hour24 = number.value_or(-1);
+                field = &hour24;
                 break;
             case 'h':
-                number = readNumber(text, at, 2);
-                hour12 = number.value_or(-1);
+                field = &hour12;
                 break;
             case 'm':
-                number = readNumber(text, at, 2);
-                minute = number.value_or(-1);
+                field = &minute;
                 break;
             case 's':
-                number = readNumber(text, at, 2);
-                second = number.value_or(-1);
+                field = &second;
                 break;
         }
-        if (!number) {
+        const int maxDigits = token.field == QLatin1Char('y') ? std::max(token.width, 4) : 2;
+        const std::optional<int> number = readNumber(text, at, maxDigits);
+        if (!number || field == nullptr) {
             return std::nullopt;
         }
+        *field = *number;
     }
     if (at != text.size()) {
         return std::nullopt;
