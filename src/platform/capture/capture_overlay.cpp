@@ -1,5 +1,6 @@
 #include "platform/capture/capture_overlay.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -27,26 +28,31 @@ CaptureOverlay::CaptureOverlay(const QImage& image, const QRect& desktop)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
     setGeometry(desktop);
+    // A monitor that goes away takes the picture's place on the desktop with it.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CaptureOverlay::cancel);
 }
 
 CaptureOverlay::~CaptureOverlay() = default;
 
-void CaptureOverlay::open() {
+void CaptureOverlay::open(bool takeKeyboard, bool takePointer) {
     show();
     raise();
     activateWindow();
-    takeInput(kGrabAttempts);
+    if (takeKeyboard) {
+        takeInput(kGrabAttempts, takePointer);
+    }
 }
 
-void CaptureOverlay::takeInput(int attemptsLeft) {
+void CaptureOverlay::takeInput(int attemptsLeft, bool takePointer) {
     // The overlay bypasses the window manager, so it is only reached by grabbing input; the
     // grab fails while another client holds one or before the window is mapped.
     QWindow* window = windowHandle();
-    const bool grabbed =
-        window && window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true);
+    const bool grabbed = window && window->setKeyboardGrabEnabled(true) &&
+                         (!takePointer || window->setMouseGrabEnabled(true));
     if (!grabbed && attemptsLeft > 1 && !done_) {
-        QTimer::singleShot(kGrabRetryMs, this,
-                           [this, attemptsLeft] { takeInput(attemptsLeft - 1); });
+        QTimer::singleShot(kGrabRetryMs, this, [this, attemptsLeft, takePointer] {
+            takeInput(attemptsLeft - 1, takePointer);
+        });
     }
 }
 

@@ -19,8 +19,9 @@ class CaptureOverlay : public QWidget {
     // The colour of outlines and labels (the application's primary colour).
     static const QColor kAccent;
 
-    // Shows the overlay in front of everything and takes the keyboard and the mouse.
-    void open();
+    // Shows the overlay in front of everything and takes the keyboard and, unless told not to,
+    // the mouse (several monitors: their windows share the pointer, so none takes it).
+    void open(bool takeKeyboard = true, bool takePointer = true);
 
   public slots:
     void cancel();
@@ -38,6 +39,7 @@ class CaptureOverlay : public QWidget {
 
     void choose(const QRect& area);
     const QImage& image() const { return image_; }
+    qreal scale() const { return scale_; }
     QPoint toImage(const QPointF& point) const;
     QRectF toLogical(const QRect& area) const;
     // The dimming over everything but the given area (in the image's pixels).
@@ -46,7 +48,7 @@ class CaptureOverlay : public QWidget {
     void updateAround(const QRect& area);
 
   private:
-    void takeInput(int attemptsLeft);
+    void takeInput(int attemptsLeft, bool takePointer);
 
     QImage image_;
     qreal scale_;

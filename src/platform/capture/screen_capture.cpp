@@ -2,60 +2,132 @@
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
+#include "platform/capture/frozen_screen.h"
 #include "platform/capture/png_file_writer.h"
-#include "platform/capture/region_picker_overlay.h"
-#include "platform/capture/screen_grabber.h"
+#include "platform/capture/region_overlay.h"
 #include "platform/capture/window_picker_overlay.h"
+#include "platform/capture/x11_capture_layer.h"
 
 namespace tandrel {
 
 namespace {
 
-// Plain functions for the worker threads: GCC 12 mishandles lambda temporaries inside
-// co_await expressions.
-ScreenSnapshot grabScreen(const ScreenGrabber& grabber, bool withWindows) {
-    return grabber.grab(withWindows);
-}
-
 QString writePng(const QImage& image, const QString& path) {
     return PngFileWriter::write(image, path);
 }
 
-std::unique_ptr<CaptureOverlay> makeOverlay(CaptureMode mode, const ScreenSnapshot& snapshot,
-                                            const QRect& desktop) {
-    if (mode == CaptureMode::Window) {
-        return std::make_unique<WindowPickerOverlay>(snapshot.image, desktop, snapshot.windows);
-    }
-    return std::make_unique<RegionPickerOverlay>(snapshot.image, desktop);
+// The frozen pictures are large blocks; hand their pages back to the system once the overlay
+// is gone instead of keeping them in the heap for the program's lifetime.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace
 
-ScreenCapture::ScreenCapture(QObject* parent) : QObject(parent) {}
+ScreenCapture::ScreenCapture(QObject* parent)
+    : ScreenCapture(std::make_shared<X11CaptureLayer>(), parent) {}
+
+ScreenCapture::ScreenCapture(std::shared_ptr<CaptureLayer> layer, QObject* parent)
+    : QObject(parent), layer_(std::move(layer)) {}
 
 ScreenCapture::~ScreenCapture() {
     // The waiting capture resumes later, finds this object gone and ends without a file.
-    if (overlay_) {
-        QMetaObject::invokeMethod(overlay_, &CaptureOverlay::cancel, Qt::QueuedConnection);
+    if (picker_) {
+        QMetaObject::invokeMethod(picker_, "cancel", Qt::QueuedConnection);
     }
 }
 
 bool ScreenCapture::isAccessAllowed() const {
-    return true;
+    return layer_->isAccessAllowed();
 }
 
-void ScreenCapture::requestAccess() {}
+void ScreenCapture::requestAccess() {
+    layer_->requestAccess();
+}
 
-bool ScreenCapture::fail(const QString& reason) {
-    error_ = reason;
-    busy_ = false;
-    return false;
+QCoro::Task<QImage> ScreenCapture::take(CaptureMode mode) {
+    if (busy_) {
+        error_ = "a screenshot is already being taken";
+        co_return QImage();
+    }
+    busy_ = true;
+    error_.clear();
+    QPointer<ScreenCapture> self(this);
+    const QImage shot = co_await pick(mode);
+    returnFreedMemory();
+    if (self) {
+        busy_ = false;
+    }
+    co_return shot;
+}
+
+QCoro::Task<QImage> ScreenCapture::pick(CaptureMode mode) {
+    QPointer<ScreenCapture> self(this);
+    // The layer outlives this object while the coroutine still runs.
+    const std::shared_ptr<CaptureLayer> layer = layer_;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) {
+        error_ = "there is no screen";
+        co_return QImage();
+    }
+    const QRect desktop = primary->virtualGeometry();
+    ScreenSnapshot snapshot = co_await layer->grab(mode != CaptureMode::Screen);
+    if (!self) {
+        co_return QImage();
+    }
+    if (snapshot.image.isNull()) {
+        error_ = "cannot read the screen";
+        co_return QImage();
+    }
+    if (mode == CaptureMode::Screen) {
+        co_return snapshot.image;
+    }
+
+    std::unique_ptr<QObject> picker;
+    QImage shot;
+    if (mode == CaptureMode::Region) {
+        auto overlay = std::make_unique<RegionOverlay>(FrozenScreen::fromSnapshot(snapshot));
+        snapshot = {};  // the monitors' pictures share or copy its pixels
+        RegionOverlay* raw = overlay.get();
+        picker = std::move(overlay);
+        picker_ = raw;
+        raw->open();
+        auto picked = qCoro(raw, &RegionOverlay::finished);
+        shot = co_await picked;
+    } else {
+        auto overlay =
+            std::make_unique<WindowPickerOverlay>(snapshot.image, desktop, snapshot.windows);
+        WindowPickerOverlay* raw = overlay.get();
+        picker = std::move(overlay);
+        picker_ = raw;
+        raw->open();
+        auto picked = qCoro(raw, &CaptureOverlay::finished);
+        const QRect area = co_await picked;
+        if (!area.isNull()) {
+            shot = snapshot.image.copy(area);
+        }
+        snapshot = {};
+    }
+    // The overlay announced its end from inside its own event handler: let that return
+    // before the windows go.
+    QTimer later;
+    later.setSingleShot(true);
+    later.start(0);
+    co_await later;
+    picker.reset();
+    co_return shot;
 }
 
 QCoro::Task<bool> ScreenCapture::capture(QString path, CaptureMode mode) {
@@ -64,60 +136,25 @@ QCoro::Task<bool> ScreenCapture::capture(QString path, CaptureMode mode) {
         co_return false;
     }
     if (path.trimmed().isEmpty()) {
-        co_return fail("no path to write the screenshot to");
-    }
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        co_return fail("there is no screen");
-    }
-    busy_ = true;
-    error_.clear();
-    QPointer<ScreenCapture> self(this);
-    const QRect desktop = screen->virtualGeometry();
-
-    const ScreenGrabber grabber;
-    const bool withWindows = mode == CaptureMode::Window;
-    ScreenSnapshot snapshot;
-    if (grabber.isThreadSafe()) {
-        QFuture<ScreenSnapshot> grabbed = QtConcurrent::run(&grabScreen, grabber, withWindows);
-        snapshot = co_await grabbed;
-    } else {
-        snapshot = grabber.grab(withWindows);
-    }
-    if (!self) {
+        error_ = "no path to write the screenshot to";
         co_return false;
     }
-    if (snapshot.image.isNull()) {
-        co_return fail("cannot read the screen");
+    QPointer<ScreenCapture> self(this);
+    const QImage shot = co_await take(mode);
+    if (shot.isNull()) {
+        co_return false;
     }
-
-    QImage shot = snapshot.image;
-    if (mode != CaptureMode::Screen) {
-        const std::unique_ptr<CaptureOverlay> overlay = makeOverlay(mode, snapshot, desktop);
-        overlay_ = overlay.get();
-        overlay->open();
-        auto picked = qCoro(overlay.get(), &CaptureOverlay::finished);
-        const QRect area = co_await picked;
-        if (!self) {
-            co_return false;
-        }
-        if (area.isNull()) {
-            busy_ = false;
-            co_return false;
-        }
-        shot = snapshot.image.copy(area);
+    if (self) {
+        busy_ = true;
     }
-
     QFuture<QString> written = QtConcurrent::run(&writePng, shot, path);
     const QString failure = co_await written;
     if (!self) {
         co_return failure.isEmpty();
     }
-    if (!failure.isEmpty()) {
-        co_return fail(failure);
-    }
     busy_ = false;
-    co_return true;
+    error_ = failure;
+    co_return failure.isEmpty();
 }
 
 }  // namespace tandrel

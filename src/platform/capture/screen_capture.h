@@ -1,43 +1,54 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
 
 #include "platform/capture/capture_mode.h"
 
 namespace tandrel {
 
-class CaptureOverlay;
+class CaptureLayer;
 
 // The screen capture facility: screenshots of the whole desktop, of a window the member clicks
-// or of an area the member drags out, written as PNG files in the screen's physical pixels.
+// or of an area the member frames on the frozen screens, in the screens' physical pixels. The
+// windowing system's part (reading the screens) is a CaptureLayer; picking, cutting and the PNG
+// are the same for every layer. One capture at a time.
 class ScreenCapture : public QObject {
     Q_OBJECT
 
   public:
+    // With the layer of the running windowing system.
     explicit ScreenCapture(QObject* parent = nullptr);
+    ScreenCapture(std::shared_ptr<CaptureLayer> layer, QObject* parent = nullptr);
     // Cancels a capture whose overlay is still open.
     ~ScreenCapture() override;
 
-    // X11 lets every client read the screen.
     bool isAccessAllowed() const;
-    // Where the system guards screen capture it asks the member; X11 has nothing to ask.
     void requestAccess();
+    // Whether a capture is running (an overlay may be open).
+    bool isBusy() const { return busy_; }
 
+    // Takes one screenshot: the picture, or a null image when the member cancelled or on a
+    // failure (then with errorString()).
+    QCoro::Task<QImage> take(CaptureMode mode);
     // Takes one screenshot into a PNG at the path, creating its folder. Finishes when the
     // member has captured (true) or cancelled with Esc (false), or on a failure (false, with
-    // errorString()). Nothing is written unless the answer is true. One capture at a time.
+    // errorString()). Nothing is written unless the answer is true.
     QCoro::Task<bool> capture(QString path, CaptureMode mode);
 
     // Why the last capture failed; empty after a success or a cancel.
     QString errorString() const { return error_; }
 
   private:
-    bool fail(const QString& reason);
+    QCoro::Task<QImage> pick(CaptureMode mode);
 
-    QPointer<CaptureOverlay> overlay_;
+    std::shared_ptr<CaptureLayer> layer_;
+    QPointer<QObject> picker_;
     bool busy_ = false;
     QString error_;
 };

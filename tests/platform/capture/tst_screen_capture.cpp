@@ -198,7 +198,7 @@ void ScreenCaptureTest::capturesADraggedRegion_data() {
     const QPoint bottomRight = kPattern.topLeft() + QPoint(250, 150);
     QTest::newRow("dragged down and right") << topLeft << bottomRight << Input::Events;
     QTest::newRow("dragged up and left") << bottomRight << topLeft << Input::Events;
-    QTest::newRow("a bare click first is ignored") << topLeft << bottomRight << Input::ClickFirst;
+    QTest::newRow("a bare click on the desktop first is ignored") << topLeft << bottomRight << Input::ClickFirst;
     QTest::newRow("dragged with the X pointer") << topLeft << bottomRight << Input::XServer;
 }
 
@@ -214,7 +214,8 @@ void ScreenCaptureTest::capturesADraggedRegion() {
     QVERIFY(overlay);
     QCOMPARE(overlay->geometry(), QGuiApplication::primaryScreen()->virtualGeometry());
     if (input == Input::ClickFirst) {
-        QTest::mouseClick(overlay, Qt::LeftButton, {}, from);
+        // On the bare desktop: no window there to take.
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, kPattern.bottomRight() + QPoint(150, 100));
         QVERIFY(overlay->isVisible());
     }
     if (input == Input::XServer) {
@@ -225,11 +226,17 @@ void ScreenCaptureTest::capturesADraggedRegion() {
         QVERIFY(xdotool({"mousemove", x(from.x()), x(from.y()), "mousedown", "1", "mousemove",
                          x((from.x() + to.x()) / 2), x((from.y() + to.y()) / 2), "mousemove",
                          x(to.x()), x(to.y()), "mouseup", "1"}));
+        // Releasing only frames the area; Enter takes it.
+        QTest::qWait(100);
+        QVERIFY(overlay->isVisible());
+        QVERIFY(xdotool({"key", "Return"}));
     } else {
         QTest::mousePress(overlay, Qt::LeftButton, {}, from);
         QTest::mouseMove(overlay, (from + to) / 2);
         QTest::mouseMove(overlay, to);
         QTest::mouseRelease(overlay, Qt::LeftButton, {}, to);
+        QVERIFY(overlay->isVisible());
+        QTest::keyClick(overlay, Qt::Key_Return);
     }
     QCOMPARE(outcomeOf(task), kCaptured);
 
