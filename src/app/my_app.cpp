@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QFont>
 #include <QLocale>
 #include <QMenu>
@@ -9,16 +10,26 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <optional>
+
 #include "app/bindings/initial_binding.h"
 #include "app/connectivity_notifier.h"
 #include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
+#include "app/instant/command_line.h"
+#include "app/instant/instance_bus.h"
+#include "app/instant/instance_client.h"
+#include "app/instant/instant_capture.h"
+#include "app/instant/instant_shortcuts.h"
+#include "app/instant/shortcut_settings.h"
 #include "app/routes/app_pages.h"
 #include "app/startup_probe.h"
 #include "app/sub_window.h"
 #include "app/window_ready_sequence.h"
 #include "flavors/build_config.h"
 #include "platform/connectivity.h"
+#include "platform/container.h"
 #include "platform/font_warmup.h"
 #include "platform/notice_overlay.h"
 #include "platform/router.h"
@@ -89,6 +100,13 @@ void MyApp::applyTheme() {
 
 void MyApp::start() {
     InitialBinding::dependencies();
+    instant_ = new InstantCapture(window_, this);
+    shortcuts_ = std::make_shared<InstantShortcuts>(StorageBox::open());
+    connect(shortcuts_.get(), &InstantShortcuts::triggered, instant_, &InstantCapture::submit);
+    connect(shortcuts_.get(), &InstantShortcuts::changed, this, &MyApp::updateTrayEntries);
+    Container::instance().lazyPut<InstantShortcuts>([shortcuts = shortcuts_] { return shortcuts; },
+                                                    /*recreatable=*/true,
+                                                    QStringLiteral("InstantShortcuts"));
     auto& router = Router::instance();
     router.setRoutes(AppPages::routes());
     const QString first = initialRoute(StorageBox::open());
@@ -102,6 +120,7 @@ void MyApp::start() {
     connect(ready, &WindowReadySequence::finished, this, [this] {
         initSystemTray();
         connectivity_->watch(Connectivity::instance());
+        emit windowReady();
     });
     ready->start();
 }
@@ -112,9 +131,20 @@ void MyApp::initSystemTray() {
     }
     tray_ = new QSystemTrayIcon(AppImages::icon(getTrayImagePath()), this);
     auto* menu = new QMenu;
+    for (const ShortcutSettings::Action& action : ShortcutSettings::actions()) {
+        QAction* entry = menu->addAction(action.label);
+        const InstantRequest request = action.request;
+        connect(entry, &QAction::triggered, instant_, [this, request] { instant_->submit(request); });
+        trayEntries_.append({action.name, entry});
+    }
+    updateTrayEntries();
+    menu->addSeparator();
     QAction* exitAction = menu->addAction(QStringLiteral("Exit"));
     connect(exitAction, &QAction::triggered, this, &MyApp::exit);
     tray_->setContextMenu(menu);
+    connect(instant_, &InstantCapture::dropped, tray_, [this](const QString& reason) {
+        tray_->showMessage(QStringLiteral("Tandrel"), reason);
+    });
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {
             onTrayClicked();
@@ -123,6 +153,19 @@ void MyApp::initSystemTray() {
     // With a tray the program lives on when its window is closed; "Exit" ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     tray_->show();
+}
+
+void MyApp::updateTrayEntries() {
+    for (const auto& [name, entry] : trayEntries_) {
+        const ShortcutSettings::Action* action = ShortcutSettings::action(name);
+        const QKeySequence keys = shortcuts_ && shortcuts_->state(name) == ShortcutState::Active
+                                      ? shortcuts_->keys(name)
+                                      : QKeySequence();
+        // The menu shows what follows a tab as the entry's shortcut.
+        entry->setText(keys.isEmpty() ? action->label
+                                      : action->label + QLatin1Char('\t') +
+                                            keys.toString(QKeySequence::NativeText));
+    }
 }
 
 void MyApp::onTrayClicked() {
@@ -145,9 +188,65 @@ void MyApp::exit() {
     QApplication::quit();
 }
 
+namespace {
+
+// The main window's command line; a sub-window's arguments are not one.
+std::optional<InstantRequest> mainRequest(int argc, char** argv, int& exitCode) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    if (SubWindowArguments::isSubWindow(arguments.mid(1))) {
+        return std::nullopt;
+    }
+    const CommandLine::Result parsed = CommandLine::parse(arguments);
+    switch (parsed.outcome) {
+        case CommandLine::Outcome::Run:
+            return parsed.request;
+        case CommandLine::Outcome::Help:
+        case CommandLine::Outcome::Version:
+            fputs(qPrintable(parsed.text + QLatin1Char('\n')), stdout);
+            exitCode = 0;
+            break;
+        case CommandLine::Outcome::Error:
+            fputs(qPrintable(QStringLiteral("tandrel: %1\nTry 'tandrel --help'.\n").arg(parsed.text)),
+                  stderr);
+            exitCode = CommandLine::kUsageError;
+            break;
+    }
+    return std::nullopt;
+}
+
+int refusedWith(const QString& refusal) {
+    fputs(qPrintable(QStringLiteral("tandrel: %1\n").arg(refusal)), stderr);
+    return 1;
+}
+
+}  // namespace
+
 int runApplication(int argc, char** argv) {
-    FontWarmup fonts;
+    int exitCode = -1;
+    const std::optional<InstantRequest> request = mainRequest(argc, argv, exitCode);
+    if (exitCode >= 0) {
+        return exitCode;
+    }
+    // A broken build setting ends every start, a handed-over one too.
     BuildConfig::instantiate(EnvConfig::fromSettings());
+    // A running program takes the request at once, before this one opens its window.
+    if (request) {
+        QCoreApplication probe(argc, argv);
+        QString refusal;
+        switch (InstanceClient::offer(*request, &refusal)) {
+            case InstanceClient::Outcome::HandedOver:
+                return 0;
+            case InstanceClient::Outcome::Refused:
+                return refusedWith(refusal);
+            case InstanceClient::Outcome::NotRunning:
+                break;
+        }
+    }
+
+    FontWarmup fonts;
     QApplication app(argc, argv);
     fonts.applicationReady();
     const auto fontsDone = qScopeGuard([&fonts] { fonts.join(); });
@@ -161,10 +260,35 @@ int runApplication(int argc, char** argv) {
         return runSubWindow(SubWindowArguments::parse(args));
     }
 
+    MyApp* root = nullptr;
+    InstanceBus bus([&root](const InstantRequest& asked) {
+        return root ? root->instantCapture()->submit(asked)
+                    : QStringLiteral("Tandrel is still starting");
+    });
+    switch (bus.claim()) {
+        case InstanceBus::Claim::TakenByAnother: {
+            // Another start won the name meanwhile.
+            const QString refusal = InstanceClient::handOver(*request);
+            return refusal.isEmpty() ? 0 : refusedWith(refusal);
+        }
+        case InstanceBus::Claim::NoBus:
+            qWarning().noquote() << "tandrel: no session bus (" + bus.problem() +
+                                        "): another start will not find this one";
+            break;
+        case InstanceBus::Claim::Owned:
+            break;
+    }
+
     StorageBox::open();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { StorageBox::flushAll(); });
-    MyApp root;
-    root.start();
+    MyApp main;
+    root = &main;
+    main.start();
+    if (request->action != InstantRequest::Action::Show) {
+        QObject::connect(&main, &MyApp::windowReady, &main, [&main, asked = *request] {
+            main.instantCapture()->submit(asked);
+        });
+    }
     return app.exec();
 }
 

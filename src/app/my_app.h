@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
+#include <utility>
 
+class QAction;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -11,9 +14,12 @@ namespace tandrel {
 
 class StorageBox;
 class ConnectivityNotifier;
+class InstantCapture;
+class InstantShortcuts;
 
 // The root of the main window: its window with the router and notices, the first route from
-// the stored sign-in state, the tray icon and the connectivity notices.
+// the stored sign-in state, the tray icon with the capture entries, the connectivity notices,
+// and the instant capture with its global shortcuts.
 class MyApp : public QObject {
     Q_OBJECT
 public:
@@ -29,15 +35,25 @@ public:
 
     void start();
     QWidget* window() const { return window_; }
+    // Made by start().
+    InstantCapture* instantCapture() const { return instant_; }
     // Tray click: the first click shows the window, the second closes it, and so on.
     void onTrayClicked();
     void exit();
 
+signals:
+    // The window is in place (after the window-ready sequence).
+    void windowReady();
+
 private:
     void initSystemTray();
+    void updateTrayEntries();
 
     QWidget* window_;
     QSystemTrayIcon* tray_ = nullptr;
+    InstantCapture* instant_ = nullptr;
+    std::shared_ptr<InstantShortcuts> shortcuts_;
+    QList<std::pair<QString, QAction*>> trayEntries_;
     ConnectivityNotifier* connectivity_;
     bool windowToggle_ = true;
 };

@@ -1,12 +1,13 @@
 #include "app/modules/main/controllers/capture_controller.h"
 
+#include "app/bindings/data_layer.h"
 #include "platform/capture/screen_capture.h"
 
 namespace tandrel {
 
 CaptureController::CaptureController(QObject* parent)
     : UploadTabController(QStringLiteral("CAPTURE"), QStringLiteral("CAPTURE"), parent),
-      capture_(new ScreenCapture(this)) {
+      capture_(findDataLayer<ScreenCapture>("ScreenCapture")) {
     if (!isAccessAllowed()) {
         capture_->requestAccess();
     }

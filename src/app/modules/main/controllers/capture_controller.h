@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "app/modules/main/controllers/upload_tab_controller.h"
 
 namespace tandrel {
@@ -24,7 +26,8 @@ class CaptureController : public UploadTabController {
     void captureTypeChanged(const QString& type);
 
   private:
-    ScreenCapture* capture_;
+    // The program's one capture facility, shared with the instant capture.
+    std::shared_ptr<ScreenCapture> capture_;
     QString captureType_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/bindings/data_layer.h"
@@ -10,8 +11,10 @@
 #include "app/core/widget/custom_app_bar.h"
 #include "app/core/widget/custom_button.h"
 #include "app/core/widget/ripple.h"
+#include "app/instant/instant_shortcuts.h"
 #include "app/modules/auth/signin/widget/account_texts.h"
 #include "app/modules/main/controllers/main_controller.h"
+#include "app/modules/main/widget/shortcut_editor.h"
 
 namespace tandrel {
 
@@ -52,7 +55,12 @@ SettingView::SettingView(std::shared_ptr<MainController> controller, QWidget* pa
     : BaseView(controller.get(), parent), controller_(std::move(controller)) {
     setAccessibleName(QStringLiteral("Setting"));
     setAppBar(new CustomAppBar(QStringLiteral("Setting")));
-    setBody(buildBody());
+    // The shortcut editor makes the page taller than the fixed window.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(buildBody());
+    setBody(scroll);
     connect(controller_.get(), &MainController::refreshRequested, this, &SettingView::refresh);
     connect(controller_.get(), &MainController::updateAvailableChanged, this,
             &SettingView::refresh);
@@ -100,6 +108,11 @@ QWidget* SettingView::buildBody() {
     MainController* controller = controller_.get();
     column->addWidget(settingRow(QStringLiteral("Logout"), QStringLiteral(":/images/logout.png"),
                                  kRed, [controller] { controller->logout(); }));
+    // The running program's global shortcuts (absent where nothing grabs them, e.g. tests).
+    if (Container::instance().isRegistered<InstantShortcuts>(QStringLiteral("InstantShortcuts"))) {
+        column->addWidget(new ShortcutEditor(
+            Container::instance().find<InstantShortcuts>(QStringLiteral("InstantShortcuts"))));
+    }
     column->addStretch(1);
     column->addWidget(AccountTexts::logo(250), 0, Qt::AlignHCenter);
     version_ = new QLabel;

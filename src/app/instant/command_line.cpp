@@ -1,0 +1,111 @@
+#include "app/instant/command_line.h"
+
+#include <QCommandLineParser>
+
+namespace tandrel {
+
+namespace {
+
+CommandLine::Result failure(const QString& text) {
+    return {CommandLine::Outcome::Error, {}, text};
+}
+
+}  // namespace
+
+CommandLine::Result CommandLine::parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Tandrel: capture, record and share with your team.\n\n"
+                       "Commands (sent to the running program when there is one):\n"
+                       "  (none)                          show the window\n"
+                       "  capture region|window|screen    take a screenshot\n"
+                       "  record screen|window            start a recording, or stop the "
+                       "running one"));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version."));
+    const QCommandLineOption delay(QStringLiteral("delay"),
+                                   QStringLiteral("capture: waits this many seconds (0 to %1) "
+                                                  "before the screen is taken.")
+                                       .arg(InstantRequest::kMaxDelaySeconds),
+                                   QStringLiteral("SECONDS"));
+    const QCommandLineOption copy(QStringLiteral("copy"),
+                                  QStringLiteral("capture: puts the screenshot on the clipboard "
+                                                 "instead of opening its preview."));
+    const QCommandLineOption upload(QStringLiteral("upload"),
+                                    QStringLiteral("capture: uploads the screenshot at once "
+                                                   "instead of opening its preview."));
+    parser.addOptions({help, version, delay, copy, upload});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("capture or record"),
+                                 QStringLiteral("[capture|record]"));
+    parser.addPositionalArgument(QStringLiteral("target"),
+                                 QStringLiteral("region, window or screen"),
+                                 QStringLiteral("[target]"));
+
+    if (!parser.parse(arguments)) {
+        return failure(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        return {Outcome::Help, {}, parser.helpText()};
+    }
+    if (parser.isSet(version)) {
+        return {Outcome::Version, {}, QStringLiteral("Tandrel %1").arg(TANDREL_VERSION)};
+    }
+
+    Result result;
+    InstantRequest& request = result.request;
+    const QStringList words = parser.positionalArguments();
+    const bool captureOptions = parser.isSet(delay) || parser.isSet(copy) || parser.isSet(upload);
+    if (words.isEmpty()) {
+        if (captureOptions) {
+            return failure(QStringLiteral("--delay, --copy and --upload go with capture"));
+        }
+        return result;
+    }
+    const QString command = words.first();
+    if (command != QLatin1String("capture") && command != QLatin1String("record")) {
+        return failure(QStringLiteral("Unknown command '%1': use capture or record").arg(command));
+    }
+    const bool capturing = command == QLatin1String("capture");
+    const QString choices = capturing ? QStringLiteral("region, window or screen")
+                                      : QStringLiteral("screen or window");
+    if (words.size() < 2) {
+        return failure(QStringLiteral("%1 needs what to take: %2").arg(command, choices));
+    }
+    if (words.size() > 2) {
+        return failure(QStringLiteral("Unexpected argument '%1'").arg(words.at(2)));
+    }
+    const auto target = capturing ? InstantRequest::captureTarget(words.at(1))
+                                  : InstantRequest::recordTarget(words.at(1));
+    if (!target) {
+        return failure(
+            QStringLiteral("Unknown %1 target '%2': use %3").arg(command, words.at(1), choices));
+    }
+    request.target = *target;
+    if (!capturing) {
+        if (captureOptions) {
+            return failure(QStringLiteral("--delay, --copy and --upload go with capture"));
+        }
+        request.action = InstantRequest::Action::Record;
+        return result;
+    }
+    request.action = InstantRequest::Action::Capture;
+    if (parser.isSet(delay)) {
+        bool number = false;
+        const QString given = parser.value(delay);
+        const double seconds = given.toDouble(&number);
+        const QString problem =
+            number ? InstantRequest::delayProblem(seconds) : QStringLiteral("not a number");
+        if (!problem.isEmpty()) {
+            return failure(QStringLiteral("Bad value '%1' for --delay: %2").arg(given, problem));
+        }
+        request.delayMs = qRound(seconds * 1000);
+    }
+    request.copy = parser.isSet(copy);
+    request.upload = parser.isSet(upload);
+    return result;
+}
+
+}  // namespace tandrel

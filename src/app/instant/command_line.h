@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "app/instant/instant_request.h"
+
+namespace tandrel {
+
+// The program's command line:
+//   tandrel                                   show the window
+//   tandrel capture region|window|screen [--delay SECONDS] [--copy] [--upload]
+//   tandrel record screen|window
+//   tandrel --version | --help
+class CommandLine {
+  public:
+    // The exit code of a command line that cannot be carried out.
+    static constexpr int kUsageError = 2;
+
+    enum class Outcome { Run, Help, Version, Error };
+
+    struct Result {
+        Outcome outcome = Outcome::Run;
+        InstantRequest request;
+        // Help: the help text; Version: the version line; Error: what is wrong.
+        QString text;
+    };
+
+    // arguments: as the program got them, its own name first.
+    static Result parse(const QStringList& arguments);
+};
+
+}  // namespace tandrel

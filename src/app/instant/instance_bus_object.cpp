@@ -1,0 +1,93 @@
+#include "app/instant/instance_bus_object.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+
+#include <unistd.h>
+
+namespace tandrel {
+
+namespace {
+
+const QString kRefusedError = QStringLiteral("app.tandrel.Desktop1.Error.Refused");
+
+}  // namespace
+
+InstanceBusObject::InstanceBusObject(std::function<QString(const InstantRequest&)> handler,
+                                     QObject* parent)
+    : QObject(parent), handler_(std::move(handler)) {}
+
+QString InstanceBusObject::version() const {
+    return QStringLiteral(TANDREL_VERSION);
+}
+
+bool InstanceBusObject::callerIsOurUser() {
+    if (!calledFromDBus()) {
+        return true;
+    }
+    // A session bus may be shared or reachable by others; screenshots are the member's own.
+    const auto uid = connection().interface()->serviceUid(message().service());
+    if (!uid.isValid() || uid.value() != ::getuid()) {
+        sendErrorReply(QDBusError::AccessDenied,
+                       QStringLiteral("only the user running Tandrel may use it"));
+        return false;
+    }
+    return true;
+}
+
+void InstanceBusObject::dispatch(const InstantRequest& request) {
+    const QString refused = handler_ ? handler_(request) : QString();
+    if (!refused.isEmpty() && calledFromDBus()) {
+        sendErrorReply(kRefusedError, refused);
+    }
+}
+
+void InstanceBusObject::Show() {
+    if (callerIsOurUser()) {
+        dispatch(InstantRequest{});
+    }
+}
+
+void InstanceBusObject::Capture(const QString& target, double delay_seconds, bool copy, bool upload) {
+    if (!callerIsOurUser()) {
+        return;
+    }
+    const auto mode = InstantRequest::captureTarget(target);
+    if (!mode) {
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("target: '%1' is not region, window or screen").arg(target));
+        return;
+    }
+    const QString problem = InstantRequest::delayProblem(delay_seconds);
+    if (!problem.isEmpty()) {
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("delay_seconds: ") + problem);
+        return;
+    }
+    InstantRequest request;
+    request.action = InstantRequest::Action::Capture;
+    request.target = *mode;
+    request.delayMs = qRound(delay_seconds * 1000);
+    request.copy = copy;
+    request.upload = upload;
+    dispatch(request);
+}
+
+void InstanceBusObject::Record(const QString& target) {
+    if (!callerIsOurUser()) {
+        return;
+    }
+    const auto mode = InstantRequest::recordTarget(target);
+    if (!mode) {
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("target: '%1' is not screen or window").arg(target));
+        return;
+    }
+    InstantRequest request;
+    request.action = InstantRequest::Action::Record;
+    request.target = *mode;
+    dispatch(request);
+}
+
+}  // namespace tandrel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "platform/capture/capture_mode.h"
+
+namespace tandrel {
+
+// One request to the running program, from its command line, its bus interface, a global
+// shortcut or the tray: show the window, take a screenshot, or start (or stop) a recording.
+struct InstantRequest {
+    enum class Action { Show, Capture, Record };
+
+    Action action = Action::Show;
+    CaptureMode target = CaptureMode::Screen;  // Record: Screen or Window only
+    int delayMs = 0;
+    bool copy = false;
+    bool upload = false;
+
+    static constexpr double kMaxDelaySeconds = 60;
+
+    // "region", "window", "screen" (capture) and "screen", "window" (record).
+    static std::optional<CaptureMode> captureTarget(const QString& word);
+    static std::optional<CaptureMode> recordTarget(const QString& word);
+    static QString targetWord(CaptureMode mode);
+    // Why the delay is not one, or an empty text.
+    static QString delayProblem(double seconds);
+
+    // What a member would type for it: "capture region --copy".
+    QString describe() const;
+};
+
+}  // namespace tandrel
