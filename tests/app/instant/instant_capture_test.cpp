@@ -1,0 +1,138 @@
+// Requests from outside the window: they wait for sign-in (or are dropped when the window is
+// closed first), and one screenshot runs at a time, whoever asked for the first.
+#include <QClipboard>
+#include <QDir>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/bindings/data_layer.h"
+#include "app/instant/instant_capture.h"
+#include "app_session.h"
+#include "platform/capture/capture_overlay.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/notices.h"
+#include "platform/router.h"
+
+using namespace tandrel;
+using tandrel::test::AppSession;
+
+namespace {
+
+InstantRequest captureRequest(CaptureMode target, bool copy) {
+    InstantRequest request;
+    request.action = InstantRequest::Action::Capture;
+    request.target = target;
+    request.copy = copy;
+    return request;
+}
+
+QStringList shots(const AppSession& session) {
+    return QDir(session.documents() + "/tandrel/screenshoot").entryList({"*.png"}, QDir::Files);
+}
+
+CaptureOverlay* shownOverlay() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* overlay = qobject_cast<CaptureOverlay*>(widget); overlay && overlay->isVisible()) {
+            return overlay;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class InstantCaptureTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<AppSession> session_;
+    std::unique_ptr<QWidget> window_;
+
+  private slots:
+    void init() {
+        session_ = std::make_unique<AppSession>();
+        Router::instance().reset();
+        Router::instance().setRoutes({{"/signin", {}, {}}, {"/main", {}, {}}});
+        window_ = std::make_unique<QWidget>();
+        window_->resize(200, 100);
+    }
+
+    void cleanup() {
+        if (CaptureOverlay* overlay = shownOverlay()) {
+            overlay->cancel();
+        }
+        QTest::qWait(50);
+        window_.reset();
+        Router::instance().reset();
+        session_.reset();
+    }
+
+    void aSignedOutMemberSignsInFirst() {
+        Router::instance().offAllNamed("/signin");
+        InstantCapture instant(window_.get());
+        QSignalSpy captured(&instant, &InstantCapture::captured);
+        QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
+        QCOMPARE(instant.submit(captureRequest(CaptureMode::Screen, true)), QString());
+        QVERIFY(window_->isVisible());
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first().toString(), QStringLiteral("Sign in first"));
+        QCoreApplication::processEvents();
+        QVERIFY(!findDataLayer<ScreenCapture>("ScreenCapture")->isBusy());
+
+        Router::instance().offAllNamed("/main");
+        QVERIFY(captured.wait(15000));
+        const QString path = captured.first().first().toString();
+        QVERIFY(path.startsWith(session_->documents() + "/tandrel/screenshoot/"));
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size() *
+                             QGuiApplication::primaryScreen()->devicePixelRatio();
+        QCOMPARE(QImage(path).size(), screen);
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), screen);
+    }
+
+    void closingTheWindowBeforeSignInDropsTheRequest() {
+        Router::instance().offAllNamed("/signin");
+        InstantCapture instant(window_.get());
+        QSignalSpy dropped(&instant, &InstantCapture::dropped);
+        QSignalSpy captured(&instant, &InstantCapture::captured);
+        instant.submit(captureRequest(CaptureMode::Screen, true));
+        window_->hide();
+        QCOMPARE(dropped.size(), 1);
+        QVERIFY(!dropped.first().first().toString().isEmpty());
+
+        Router::instance().offAllNamed("/main");
+        QCoreApplication::processEvents();
+        QVERIFY(!findDataLayer<ScreenCapture>("ScreenCapture")->isBusy());
+        QCOMPARE(captured.size(), 0);
+        QVERIFY(shots(*session_).isEmpty());
+    }
+
+    void oneScreenshotAtATime_data() {
+        QTest::addColumn<bool>("firstFromTheTab");
+        QTest::newRow("while a request's overlay is open") << false;
+        QTest::newRow("while the tab's overlay is open") << true;
+    }
+
+    void oneScreenshotAtATime() {
+        QFETCH(bool, firstFromTheTab);
+        Router::instance().offAllNamed("/main");
+        InstantCapture instant(window_.get());
+        std::optional<QCoro::Task<QImage>> tab;
+        if (firstFromTheTab) {
+            tab.emplace(findDataLayer<ScreenCapture>("ScreenCapture")->take(CaptureMode::Region));
+        } else {
+            QCOMPARE(instant.submit(captureRequest(CaptureMode::Region, false)), QString());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(shownOverlay() != nullptr, 10000);
+        QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
+        QCOMPARE(instant.submit(captureRequest(CaptureMode::Screen, true)),
+                 QStringLiteral("A screenshot is already being taken"));
+        QCOMPARE(notices.size(), 1);
+        QTest::keyClick(shownOverlay(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!findDataLayer<ScreenCapture>("ScreenCapture")->isBusy(), 10000);
+        QVERIFY(shots(*session_).isEmpty());
+    }
+};
+
+QTEST_MAIN(InstantCaptureTest)
+#include "instant_capture_test.moc"
