@@ -92,7 +92,8 @@ OnRecordingView::OnRecordingView(QWidget* parent)
     canvasView_->setFrameShape(QFrame::NoFrame);
     canvasView_->setStyleSheet(QStringLiteral("background: transparent;"));
     canvasView_->viewport()->setAutoFillBackground(false);
-    canvasView_->viewport()->installEventFilter(this);
+    canvasViewport_ = canvasView_->viewport();
+    canvasViewport_->installEventFilter(this);
     drawings_ = DrawingsMask(canvasView_);
 
     titleStrip_ = buildTitleStrip();
@@ -121,6 +122,8 @@ OnRecordingView::OnRecordingView(QWidget* parent)
 OnRecordingView::~OnRecordingView() {
     WindowManager::instance().disconnect(this);
     canvas_->disconnect(this);
+    canvasViewport_->removeEventFilter(this);
+    canvasViewport_ = nullptr;
     // The view showing the scene goes before the canvas holding it.
     delete canvasView_;
     delete canvas_;
@@ -313,7 +316,7 @@ void OnRecordingView::resizeEvent(QResizeEvent* event) {
 
 bool OnRecordingView::eventFilter(QObject* watched, QEvent* event) {
     // Ink drawn live must show before the stroke ends.
-    if (watched == canvasView_->viewport() &&
+    if (watched == canvasViewport_ &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();
