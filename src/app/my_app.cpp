@@ -17,6 +17,7 @@
 #include "app/startup_probe.h"
 #include "app/sub_window.h"
 #include "app/window_ready_sequence.h"
+#include "flavors/app_identity.h"
 #include "flavors/build_config.h"
 #include "platform/connectivity.h"
 #include "platform/font_warmup.h"
@@ -87,7 +88,7 @@ void MyApp::applyTheme() {
     QApplication::setPalette(palette);
 }
 
-void MyApp::start() {
+void MyApp::start(bool hidden) {
     InitialBinding::dependencies();
     auto& router = Router::instance();
     router.setRoutes(AppPages::routes());
@@ -99,11 +100,15 @@ void MyApp::start() {
     auto* ready = new WindowReadySequence(window_);
     // The tray costs a D-Bus round; the window comes first, the tray and then the connectivity
     // listener follow once it is in place.
-    connect(ready, &WindowReadySequence::finished, this, [this] {
+    connect(ready, &WindowReadySequence::finished, this, [this, hidden] {
         initSystemTray();
+        if (hidden && !tray_) {
+            // No tray to show it from: a hidden window could never be reached.
+            onTrayClicked();
+        }
         connectivity_->watch(Connectivity::instance());
     });
-    ready->start();
+    ready->start(hidden);
 }
 
 void MyApp::initSystemTray() {
@@ -145,7 +150,7 @@ void MyApp::exit() {
     QApplication::quit();
 }
 
-int runApplication(int argc, char** argv) {
+int runApplication(int argc, char** argv, bool hidden) {
     FontWarmup fonts;
     BuildConfig::instantiate(EnvConfig::fromSettings());
     QApplication app(argc, argv);
@@ -153,6 +158,7 @@ int runApplication(int argc, char** argv) {
     const auto fontsDone = qScopeGuard([&fonts] { fonts.join(); });
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
     QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
+    QGuiApplication::setDesktopFileName(AppIdentity::desktopId());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     MyApp::applyTheme();
 
@@ -164,7 +170,7 @@ int runApplication(int argc, char** argv) {
     StorageBox::open();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { StorageBox::flushAll(); });
     MyApp root;
-    root.start();
+    root.start(hidden);
     return app.exec();
 }
 

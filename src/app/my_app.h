@@ -27,7 +27,8 @@ public:
     // Theme: primary 0xFF2D72CB, Noto Sans.
     static void applyTheme();
 
-    void start();
+    // Hidden: the window stays closed until the tray shows it (the session's autostart start).
+    void start(bool hidden = false);
     QWidget* window() const { return window_; }
     // Tray click: the first click shows the window, the second closes it, and so on.
     void onTrayClicked();
@@ -43,6 +44,7 @@ private:
 };
 
 // Starts the program: the main window, or a sub-window when started with "multi_window".
-int runApplication(int argc, char** argv);
+// `hidden` starts the main window in the tray.
+int runApplication(int argc, char** argv, bool hidden = false);
 
 }  // namespace tandrel

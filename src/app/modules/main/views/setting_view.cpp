@@ -12,6 +12,7 @@
 #include "app/core/widget/ripple.h"
 #include "app/modules/auth/signin/widget/account_texts.h"
 #include "app/modules/main/controllers/main_controller.h"
+#include "app/modules/main/widget/session_start_switch.h"
 
 namespace tandrel {
 
@@ -97,6 +98,7 @@ QWidget* SettingView::buildBody() {
     column->addWidget(settingRow(QStringLiteral("Delete Account"),
                                  QStringLiteral(":/images/ic_delete.png"), {},
                                  [] { WebPages::open(QStringLiteral("settings")); }));
+    column->addWidget(new SessionStartSwitch);
     MainController* controller = controller_.get();
     column->addWidget(settingRow(QStringLiteral("Logout"), QStringLiteral(":/images/logout.png"),
                                  kRed, [controller] { controller->logout(); }));
