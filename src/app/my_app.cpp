@@ -13,6 +13,7 @@
 #include "app/connectivity_notifier.h"
 #include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
+#include "app/modules/main/controllers/capture_controller.h"
 #include "app/routes/app_pages.h"
 #include "app/startup_probe.h"
 #include "app/sub_window.h"
@@ -20,6 +21,7 @@
 #include "flavors/app_identity.h"
 #include "flavors/build_config.h"
 #include "platform/connectivity.h"
+#include "platform/container.h"
 #include "platform/font_warmup.h"
 #include "platform/notice_overlay.h"
 #include "platform/router.h"
@@ -117,6 +119,20 @@ void MyApp::initSystemTray() {
     }
     tray_ = new QSystemTrayIcon(AppImages::icon(getTrayImagePath()), this);
     auto* menu = new QMenu;
+    // Shown while a delayed screenshot counts down: the window may be out of sight then.
+    QAction* cancelCapture = menu->addAction(QStringLiteral("Cancel screenshot"));
+    cancelCapture->setVisible(false);
+    connect(menu, &QMenu::aboutToShow, cancelCapture, [cancelCapture] {
+        auto& container = Container::instance();
+        cancelCapture->setVisible(container.hasInstance<CaptureController>() &&
+                                  container.find<CaptureController>()->countdown() > 0);
+    });
+    connect(cancelCapture, &QAction::triggered, this, [] {
+        auto& container = Container::instance();
+        if (container.hasInstance<CaptureController>()) {
+            container.find<CaptureController>()->cancelCountdown();
+        }
+    });
     QAction* exitAction = menu->addAction(QStringLiteral("Exit"));
     connect(exitAction, &QAction::triggered, this, &MyApp::exit);
     tray_->setContextMenu(menu);

@@ -1,5 +1,9 @@
 #include "app/modules/main/controllers/capture_controller.h"
 
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+#include <chrono>
+
 #include "platform/capture/screen_capture.h"
 
 namespace tandrel {
@@ -18,6 +22,46 @@ void CaptureController::setCaptureType(const QString& type) {
     }
     captureType_ = type;
     emit captureTypeChanged(type);
+}
+
+const QList<int>& CaptureController::delays() {
+    static const QList<int> seconds{0, 3, 5, 10};
+    return seconds;
+}
+
+void CaptureController::setCaptureDelay(int seconds) {
+    if (seconds == captureDelay_ || !delays().contains(seconds)) {
+        return;
+    }
+    captureDelay_ = seconds;
+    emit captureDelayChanged(seconds);
+}
+
+void CaptureController::setCountdown(int secondsLeft) {
+    if (secondsLeft == countdown_) {
+        return;
+    }
+    countdown_ = secondsLeft;
+    emit countdownChanged(secondsLeft);
+}
+
+QCoro::Task<bool> CaptureController::countDown() {
+    const quint64 run = ++countdownRun_;
+    QPointer<CaptureController> self(this);
+    for (int left = captureDelay_; left > 0; --left) {
+        setCountdown(left);
+        co_await QCoro::sleepFor(std::chrono::seconds(1));
+        if (!self || countdownRun_ != run) {
+            co_return false;
+        }
+    }
+    setCountdown(0);
+    co_return true;
+}
+
+void CaptureController::cancelCountdown() {
+    ++countdownRun_;
+    setCountdown(0);
 }
 
 bool CaptureController::isAccessAllowed() const {

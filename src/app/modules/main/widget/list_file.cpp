@@ -3,13 +3,17 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QUrl>
 
 #include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
 #include "app/modules/main/widget/upload_progress_bar.h"
+#include "platform/notices.h"
+#include "platform/picture_clipboard.h"
 #include "platform/url_launcher.h"
 
 namespace tandrel {
@@ -53,7 +57,7 @@ bool ListFile::showsUploadButton(bool isUploading, bool isUploaded) {
 }
 
 ListFile::ListFile(TABS tab, std::function<void()> onUpload, QWidget* parent)
-    : QWidget(parent), controller_(tabController(tab)), onUpload_(std::move(onUpload)) {
+    : QWidget(parent), tab_(tab), controller_(tabController(tab)), onUpload_(std::move(onUpload)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -142,6 +146,10 @@ QWidget* ListFile::makeRow(int position) {
     name->setStyleSheet(QStringLiteral("color: #1F2937; font-size: 13px;"));
     line->addWidget(name, 1);
 
+    if (tab_ == TABS::CAPTURE || tab_ == TABS::RECORD) {
+        line->addWidget(makeMenuButton(row, path, record.filenames));
+    }
+
     // Rows of a running upload stay put; once the run stopped its rows can be removed too.
     const bool deletable =
         record.uploadStatus != FileUpload::kUploading || !controller_->isUploading();
@@ -183,6 +191,50 @@ QWidget* ListFile::makeRow(int position) {
     }
     bars_.push_back(bar);
     return row;
+}
+
+QToolButton* ListFile::makeMenuButton(QWidget* row, const QString& path, const QString& name) {
+    auto* copy = new QAction(QStringLiteral("Copy"), row);
+    connect(copy, &QAction::triggered, row, [path] { copyFile(path); });
+    // The same menu on the row's own context menu and behind its "more" button.
+    row->addAction(copy);
+    row->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* more = new QToolButton(row);
+    more->setText(QStringLiteral("\u22EE"));
+    more->setAccessibleName(QStringLiteral("More for ") + name);
+    more->setToolTip(QStringLiteral("More"));
+    more->setAutoRaise(true);
+    more->setCursor(Qt::PointingHandCursor);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    auto* menu = new QMenu(more);
+    menu->addAction(copy);
+    more->setMenu(menu);
+    return more;
+}
+
+bool ListFile::copyFile(const QString& path) {
+    QString problem;
+    bool done = false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool picture = suffix == QLatin1String("png") || suffix == QLatin1String("jpg") ||
+                         suffix == QLatin1String("jpeg");
+    if (picture) {
+        const QByteArray png = PictureClipboard::pngOfFile(path, &problem);
+        done = !png.isEmpty() && PictureClipboard::put(png, path);
+    } else {
+        done = PictureClipboard::putFile(path);
+        if (!done) {
+            problem = QStringLiteral("%1 is no longer there").arg(path);
+        }
+    }
+    if (done) {
+        Notices::instance().show(QStringLiteral("Copied"), QFileInfo(path).fileName(),
+                                 Notices::kGreen);
+    } else {
+        Notices::instance().show(QStringLiteral("Cannot copy"), problem, Notices::kRed);
+    }
+    return done;
 }
 
 void ListFile::refreshProgress(int position) {

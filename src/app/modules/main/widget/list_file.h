@@ -29,12 +29,17 @@ class ListFile : public QWidget {
     static bool showsUploadButton(bool isUploading, bool isUploaded);
 
     QToolButton* uploadButton() const { return uploadButton_; }
+    // Puts a row's file on the clipboard: a picture as "image/png" beside the file, anything
+    // else as the file alone; says "Copied", or why not.
+    static bool copyFile(const QString& path);
 
   private:
     void rebuild();
     void refreshProgress(int position);
     QWidget* makeRow(int position);
+    QToolButton* makeMenuButton(QWidget* row, const QString& path, const QString& name);
 
+    TABS tab_;
     std::shared_ptr<UploadTabController> controller_;
     std::function<void()> onUpload_;
     QToolButton* uploadButton_;

@@ -1,0 +1,60 @@
+#include "app/core/helper/copy_handover.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+#include "platform/multi_window.h"
+#include "platform/picture_clipboard.h"
+
+namespace tandrel {
+
+namespace {
+
+QString textField(const Json& arguments, const char* key) {
+    if (!arguments.is_object()) {
+        return {};
+    }
+    const auto found = arguments.find(key);
+    return found != arguments.end() && found->is_string() ? toQt(found->get<std::string>())
+                                                          : QString();
+}
+
+}  // namespace
+
+QCoro::Task<bool> CopyHandover::copy(QByteArray png, QString file) {
+    if (!PictureClipboard::isPng(png)) {
+        co_return false;
+    }
+    if (MultiWindow::instance().windowId() != 0) {
+        // The bytes travel as a file only this user can read: a screenshot's PNG is larger than
+        // a window message may be. It is gone once the main window has read it.
+        QTemporaryFile handover(QDir::tempPath() + QStringLiteral("/tandrel-copy-XXXXXX.png"));
+        if (handover.open() && handover.write(png) == png.size() && handover.flush()) {
+            Json message = Json::object();
+            message["png"] = toStd(handover.fileName());
+            message["path"] = toStd(file);
+            QString method = QString::fromLatin1(kMethod);
+            const bool delivered = co_await MultiWindow::instance().invokeMethod(
+                0, std::move(method), std::move(message));
+            if (delivered) {
+                co_return true;
+            }
+        }
+    }
+    co_return PictureClipboard::put(png, file);
+}
+
+bool CopyHandover::receive(const Json& arguments, QString* problem) {
+    const QString source = textField(arguments, "png");
+    if (source.isEmpty()) {
+        *problem = QStringLiteral("a copy without its picture");
+        return false;
+    }
+    const QByteArray png = PictureClipboard::readPng(source, problem);
+    if (png.isEmpty()) {
+        return false;
+    }
+    return PictureClipboard::put(png, textField(arguments, "path"));
+}
+
+}  // namespace tandrel
