@@ -140,6 +140,34 @@ void UploadTabController::clearFile() {
     emit changed();
 }
 
+std::vector<quint64> UploadTabController::uids() const {
+    std::vector<quint64> result;
+    result.reserve(files_.size());
+    for (const auto& record : files_) {
+        result.push_back(record.uid);
+    }
+    return result;
+}
+
+void UploadTabController::removeSent(const std::vector<quint64>& sent) {
+    for (const quint64 uid : sent) {
+        const int position = positionOf(uid);
+        if (position < 0) {
+            continue;
+        }
+        files_.erase(files_.begin() + position);
+        if (walking_ && position < uploadIndex_) {
+            --uploadIndex_;
+        }
+    }
+    if (files_.empty()) {
+        clearFile();
+        return;
+    }
+    saveToStorage(listKey_);
+    emit changed();
+}
+
 void UploadTabController::upload() {
     if (!Connection::isConnected()) {
         Notices::instance().show(QStringLiteral("No internet connection"), QString(),
