@@ -275,6 +275,12 @@ QCoro::Task<UploadTabController::Step> UploadTabController::_handlePresignRespon
         stopRun(record.uid, record.filenames);
         co_return Step::stopped;
     }
+    if (const QString problem = FileStorageClient::addressProblem(params->url);
+        !problem.isEmpty()) {
+        logger_->error(QStringLiteral("Storage address refused: ") + problem);
+        stopRun(record.uid, record.filenames, problem);
+        co_return Step::stopped;
+    }
     record.keys = params->key.section(QLatin1Char('/'), -1);
     emit changed();
     co_return co_await fileUploadMultipart(std::move(*params));
@@ -332,7 +338,7 @@ void UploadTabController::endRun() {
     emit changed();
 }
 
-void UploadTabController::stopRun(quint64 uid, const QString& filename) {
+void UploadTabController::stopRun(quint64 uid, const QString& filename, const QString& reason) {
     // Bytes that storage refused count for nothing: the row must not read as finished. The
     // saved list keeps its last state.
     failedUid_ = uid;
@@ -347,7 +353,9 @@ void UploadTabController::stopRun(quint64 uid, const QString& filename) {
     uploadIndex_ = 0;
     emit changed();
     Notices::instance().show(QStringLiteral("Upload failed"),
-                             QStringLiteral("%1 could not be uploaded.").arg(filename),
+                             reason.isEmpty()
+                                 ? QStringLiteral("%1 could not be uploaded.").arg(filename)
+                                 : QStringLiteral("%1 could not be uploaded: %2.").arg(filename, reason),
                              Notices::kRed);
 }
 

@@ -74,7 +74,7 @@ class UploadTabController : public BaseController {
     QCoro::Task<Step> _handlePresignResponseSuccess(PresignResponse response);
     QCoro::Task<Step> fileUploadMultipart(UploadParams params);
     void endRun();
-    void stopRun(quint64 uid, const QString& filename);
+    void stopRun(quint64 uid, const QString& filename, const QString& reason = {});
 
     QString listKey_;
     QString recordType_;
