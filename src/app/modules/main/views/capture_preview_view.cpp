@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/modules/main/widget/fitted_image.h"
+#include "app/modules/main/widget/hand_off_text.h"
 #include "app/modules/main/widget/preview_bar.h"
 #include "app/sub_window.h"
 #include "flavors/app_logger.h"
@@ -128,19 +129,19 @@ QCoro::Task<> CapturePreviewView::upload() {
     message["path"] = toStd(path);
     message["annonationPath"] = toStd(path);
     message["type"] = std::string("CAPTURE");
-    const bool delivered = co_await MultiWindow::instance().invokeMethod(
+    const CallOutcome outcome = co_await MultiWindow::instance().invokeMethod(
         0, QStringLiteral("onUpload"), std::move(message));
-    if (delivered) {
+    if (outcome == CallOutcome::handled) {
         MultiWindow::instance().close(windowId);
         co_return;
     }
     if (!self) {
         co_return;
     }
-    // Nobody to hand the file to: it stays where it is, and the member is told where.
+    // Nobody took the file: it stays where it is, and the member is told where.
     sending_ = false;
     setActionsEnabled(true);
-    showStatus(QStringLiteral("The main window is closed; your file stays at %1").arg(path));
+    showStatus(HandOffText::notTaken(outcome, QStringLiteral("file"), path));
 }
 
 QCoro::Task<> CapturePreviewView::deleteImage() {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/call_outcome.h"
+
+namespace tandrel {
+
+// What a preview tells the member when the main window did not take its file: where the file
+// is now, and why.
+class HandOffText {
+  public:
+    // `thing` names the file for the member ("file", "recording"); empty when it was handled.
+    static QString notTaken(CallOutcome outcome, const QString& thing, const QString& path);
+};
+
+}  // namespace tandrel
