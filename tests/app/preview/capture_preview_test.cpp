@@ -1,8 +1,8 @@
 // The capture preview in a sub-window of its own: crop and edit replace the image in any order
 // and leave one file, a crop is a real PNG, bad images are told and never cropped, an upload
 // the main window does not take (closed, signed out, hung) keeps the file and says where it is
-// and a refused one is tried again on the next press, and delete removes the file; the shown
-// image is kept at the drawn size only and read again, sharp, when the window grows.
+// and a refused one is tried again on the next press, delete removes the file or says why it
+// could not; the shown image is kept at the drawn size only and read again, sharp, when the window grows.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDir>
@@ -66,6 +66,9 @@ void pressAccessibly(QToolButton* button) {
     QVERIFY(accessible && accessible->actionInterface());
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
+
+// Removing it fails for every user, root included.
+const QString kUndeletable = QStringLiteral("/proc/self/status");
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files);
@@ -268,6 +271,18 @@ class CapturePreviewTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(window.view->statusText(), text.arg(path), 10000);
         QVERIFY(QFile::exists(path));
         QVERIFY(window.app.window()->isVisible());
+        QVERIFY(window.view->uploadButton()->isEnabled());
+    }
+
+    void failedDeleteKeepsTheWindow() {
+        PreviewWindow window(kUndeletable);
+        window.app.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.app.window()));
+        pressAccessibly(window.view->deleteButton());
+        QTRY_VERIFY(window.view->statusText().startsWith(QStringLiteral("Your file could not be deleted (")));
+        QVERIFY(window.view->statusText().endsWith(QStringLiteral("; it stays at ") + kUndeletable));
+        QVERIFY(window.app.window()->isVisible());
+        QVERIFY(window.view->deleteButton()->isEnabled());
         QVERIFY(window.view->uploadButton()->isEnabled());
     }
 

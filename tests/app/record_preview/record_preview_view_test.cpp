@@ -125,8 +125,9 @@ class RecordPreviewViewTest : public QObject {
         QTRY_VERIFY(!view.player()->isPlaying());
     }
 
-    // An Upload that did not happen keeps the window and says where the file is: this process
-    // is a main window with no handler (nobody signed in).
+    // Upload and Delete that did not happen keep the window and say where the file is: this
+    // process is a main window with no handler (nobody signed in), and the file under /proc
+    // cannot be removed by any user.
     void notTakenOrNotDeletedKeepsTheWindow_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("button");
@@ -134,6 +135,9 @@ class RecordPreviewViewTest : public QObject {
         QTest::newRow("upload nobody takes")
             << path("clip.mp4") << "upload"
             << "The main window cannot upload now (sign in first); your recording stays at " + path("clip.mp4");
+        QTest::newRow("delete that fails")
+            << "/proc/self/status" << "delete"
+            << "Your recording could not be deleted (Operation not permitted); it stays at /proc/self/status";
     }
     void notTakenOrNotDeletedKeepsTheWindow() {
         QFETCH(QString, file);

@@ -148,11 +148,17 @@ QCoro::Task<> CapturePreviewView::deleteImage() {
     if (sending_) {
         co_return;
     }
+    if (!currentImagePath_.isEmpty() && QFileInfo(currentImagePath_).isFile()) {
+        QFile file(currentImagePath_);
+        if (!file.remove()) {
+            // Still on disk: the window stays, so the member can try again or keep it.
+            showStatus(HandOffText::notDeleted(QStringLiteral("file"), currentImagePath_,
+                                               file.errorString()));
+            co_return;
+        }
+    }
     sending_ = true;
     setActionsEnabled(false);
-    if (!currentImagePath_.isEmpty() && QFileInfo(currentImagePath_).isFile()) {
-        QFile::remove(currentImagePath_);
-    }
     const qint64 windowId = windowId_;
     // The main window does nothing with it; the window closes whether or not it heard.
     Json empty = std::string();

@@ -249,12 +249,20 @@ QCoro::Task<> RecordPreviewView::deleteRecording() {
     if (sending_) {
         co_return;
     }
-    sending_ = true;
-    updateActions();
     player_->pause();
     if (!recordingPath_.isEmpty() && QFileInfo(recordingPath_).isFile()) {
-        QFile::remove(recordingPath_);
+        QFile file(recordingPath_);
+        if (!file.remove()) {
+            // Still on disk: the window stays, so the member can try again or keep it.
+            Notices::instance().show(QStringLiteral("Error"),
+                                     HandOffText::notDeleted(QStringLiteral("recording"),
+                                                             recordingPath_, file.errorString()),
+                                     Notices::kRed);
+            co_return;
+        }
     }
+    sending_ = true;
+    updateActions();
     const qint64 windowId = windowId_;
     // The main window does nothing with it; the window closes whether or not it heard.
     QCoro::Task<CallOutcome> sending =

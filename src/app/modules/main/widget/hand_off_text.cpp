@@ -21,4 +21,8 @@ QString HandOffText::notTaken(CallOutcome outcome, const QString& thing, const Q
     return QStringLiteral("The main window is closed; your %1 stays at %2").arg(thing, path);
 }
 
+QString HandOffText::notDeleted(const QString& thing, const QString& path, const QString& reason) {
+    return QStringLiteral("Your %1 could not be deleted (%2); it stays at %3").arg(thing, reason, path);
+}
+
 }  // namespace tandrel
