@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "app/bindings/data_layer.h"
+#include "app/data/model/upload_list_text.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app_session.h"
 #include "platform/notices.h"
@@ -101,6 +102,24 @@ class UploadRunTest : public QObject {
                 savedAfterPost << stored();
             }
         });
+        // What the file on disk holds as soon as the second record reads stored: the box's own
+        // coalesced save comes only later.
+        std::optional<std::vector<FileUpload>> onDisk;
+        connect(
+            files.get(), &UploadTabController::changed, this,
+            [&] {
+                if (onDisk || files->files()[1].uploadStatus != FileUpload::kUploaded) {
+                    return;
+                }
+                QFile disk(StorageBox::open().mainPath());
+                if (disk.open(QIODevice::ReadOnly)) {
+                    const Json box = Json::parse(disk.readAll().toStdString(), nullptr, false);
+                    if (box.is_object() && box.contains("UPLOAD")) {
+                        onDisk = UploadListText::read(box["UPLOAD"].get<std::string>());
+                    }
+                }
+            },
+            Qt::QueuedConnection);
         files->upload();
         QVERIFY(files->isUploading());
         QTRY_VERIFY_WITH_TIMEOUT(!files->isUploading(), kRunTimeoutMs);
@@ -137,6 +156,10 @@ class UploadRunTest : public QObject {
         QVERIFY(std::any_of(savedAfterPost.begin(), savedAfterPost.end(), [&](const QString& s) {
             return s.contains(files->files()[1].keys) && !s.contains(files->files()[2].keys);
         }));
+        // A stored record is on disk before the next one starts.
+        QVERIFY(onDisk);
+        QCOMPARE(onDisk->at(1).uploadStatus, QStringLiteral("UPLOADED"));
+        QCOMPARE(onDisk->at(1).keys, files->files()[1].keys);
     }
 
     void failedRunStopsAndCanBeRetried_data() {

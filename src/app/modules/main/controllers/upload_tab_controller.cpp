@@ -323,6 +323,10 @@ QCoro::Task<UploadTabController::Step> UploadTabController::fileUploadMultipart(
         files_[position].isLocal = false;
         emit changed();
         saveToStorage(listKey_);
+        // On disk before the next record starts: after a crash this file is not sent again.
+        if (!StorageBox::open().flush()) {
+            logger_->error(QStringLiteral("The upload list %1 could not be saved").arg(listKey_));
+        }
         uploadIndex_ = position + 1;
     }
     co_return Step::advanced;
