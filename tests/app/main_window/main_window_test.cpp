@@ -24,6 +24,7 @@
 #include "app/modules/main/widget/upload_progress_bar.h"
 #include "app/modules/notif/controllers/notif_controller.h"
 #include "app_session.h"
+#include "platform/multi_window.h"
 #include "platform/notices.h"
 
 using namespace tandrel;
@@ -316,6 +317,21 @@ class MainWindowTest : public QObject {
         QCOMPARE(int(recorder->files().size()), 1);
         QCOMPARE(recorder->files()[0].type, QStringLiteral("RECORD"));
         QCOMPARE(recorder->files()[0].filenames, video);
+    }
+
+    // A preview learns whether its message was taken: not once the tabs went with sign-out.
+    void previewMessagesAreAnsweredTakenOrNot() {
+        AppSession session(kClosedOrigin);
+        const QString shot = session.makeFile("screenshoot-2.png", 10);
+        const Json message{{"path", toStd(shot)}, {"annonationPath", toStd(shot)}, {"type", "CAPTURE"}};
+        auto view = std::make_unique<MainTabView>();
+        QCOMPARE(QCoro::waitFor(MultiWindow::instance().invokeMethod(0, "onUpload", message)),
+                 CallOutcome::handled);
+        QCOMPARE(int(findController<CaptureController>()->files().size()), 1);
+        view.reset();
+        QCOMPARE(QCoro::waitFor(MultiWindow::instance().invokeMethod(0, "onUpload", message)),
+                 CallOutcome::unhandled);
+        QCOMPARE(int(findController<CaptureController>()->files().size()), 1);
     }
 
     void tabStripSharesTheSelectedTab() {

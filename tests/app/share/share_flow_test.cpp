@@ -704,6 +704,50 @@ class ShareFlowTest : public QObject {
         }
         QTRY_VERIFY(tab.sharePanel()->isHidden());
     }
+
+    // A file added while the send is on its way was not sent: it stays listed, unsent and
+    // not counted as stored until its own upload ends.
+    void fileAddedDuringASendStays() {
+        auto session = fixture_.newSession();
+        QVERIFY(session);
+        auto files = findController<FileController>();
+        files->setFile(session->makeFile(QStringLiteral("report.pdf"), 2048), QStringLiteral("report.pdf"),
+                       QStringLiteral("1"));
+        files->upload();
+        QTRY_VERIFY_WITH_TIMEOUT(files->isUploaded(), kTimeoutMs);
+        const QString sentKey = files->keys().at(0);
+        TabFilesSection tab(TABS::UPLOAD);
+        tab.show();
+        auto channels = findController<ChannelController>();
+        loadAndWait(*channels, [&] { channels->getChannelList(); });
+        channels->setChannelSelected(channelWithId(*channels, QStringLiteral("group-grp-0002")));
+        // The chat answers late; the added file's presign later still.
+        QVERIFY(fixture_.standin().addFault(
+                    Json{{"method", "POST"}, {"path", "^//api/v2/chats/multiple$"}, {"delay_ms", 600}}) > 0);
+        QVERIFY(fixture_.standin().addFault(
+                    Json{{"method", "GET"}, {"path", "^/presign"}, {"delay_ms", 2500}}) > 0);
+        SendFileButton* send = tab.sendFileButton();
+        QTRY_VERIFY(!send->isHidden());
+        send->button()->click();
+        QVERIFY(send->isSending());
+        files->setFile(session->makeFile(QStringLiteral("late.pdf"), 1024), QStringLiteral("late.pdf"),
+                       QStringLiteral("2"));
+        files->upload();
+        QTRY_VERIFY_WITH_TIMEOUT(!send->isSending(), kTimeoutMs);
+
+        QCOMPARE(files->filenames(), QStringList{QStringLiteral("late.pdf")});
+        QVERIFY(!files->files()[0].isFinished());
+        QVERIFY(!files->isUploaded());
+        QVERIFY(tab.sharePanel()->isHidden());
+        QVERIFY(StorageBox::open().read(QStringLiteral("UPLOAD")));
+        QTRY_VERIFY_WITH_TIMEOUT(files->isUploaded(), kTimeoutMs);
+        QVERIFY(files->files()[0].isFinished());
+        QVERIFY(files->keys().at(0) != sentKey);
+        const Json messages = fixture_.recorded(QStringLiteral("messages"));
+        QCOMPARE(int(messages.size()), 1);
+        QCOMPARE(messages[0]["message"]["attachments_attributes"].size(), std::size_t(1));
+        QCOMPARE(messages[0]["message"]["attachments_attributes"][0]["file_id"], Json(toStd(sentKey)));
+    }
 };
 
 QTEST_MAIN(ShareFlowTest)

@@ -15,6 +15,7 @@
 #include "app/core/helper/copy_handover.h"
 #include "app/core/helper/picture_save_as.h"
 #include "app/modules/main/widget/fitted_image.h"
+#include "app/modules/main/widget/hand_off_text.h"
 #include "app/modules/main/widget/preview_bar.h"
 #include "app/sub_window.h"
 #include "flavors/app_logger.h"
@@ -140,30 +141,36 @@ QCoro::Task<> CapturePreviewView::upload() {
     message["path"] = toStd(path);
     message["annonationPath"] = toStd(path);
     message["type"] = std::string("CAPTURE");
-    const bool delivered = co_await MultiWindow::instance().invokeMethod(
+    const CallOutcome outcome = co_await MultiWindow::instance().invokeMethod(
         0, QStringLiteral("onUpload"), std::move(message));
-    if (delivered) {
+    if (outcome == CallOutcome::handled) {
         MultiWindow::instance().close(windowId);
         co_return;
     }
     if (!self) {
         co_return;
     }
-    // Nobody to hand the file to: it stays where it is, and the member is told where.
+    // Nobody took the file: it stays where it is, and the member is told where.
     sending_ = false;
     setActionsEnabled(true);
-    showStatus(QStringLiteral("The main window is closed; your file stays at %1").arg(path));
+    showStatus(HandOffText::notTaken(outcome, QStringLiteral("file"), path));
 }
 
 QCoro::Task<> CapturePreviewView::deleteImage() {
     if (sending_) {
         co_return;
     }
+    if (!currentImagePath_.isEmpty() && QFileInfo(currentImagePath_).isFile()) {
+        QFile file(currentImagePath_);
+        if (!file.remove()) {
+            // Still on disk: the window stays, so the member can try again or keep it.
+            showStatus(HandOffText::notDeleted(QStringLiteral("file"), currentImagePath_,
+                                               file.errorString()));
+            co_return;
+        }
+    }
     sending_ = true;
     setActionsEnabled(false);
-    if (!currentImagePath_.isEmpty() && QFileInfo(currentImagePath_).isFile()) {
-        QFile::remove(currentImagePath_);
-    }
     const qint64 windowId = windowId_;
     // The main window does nothing with it; the window closes whether or not it heard.
     Json empty = std::string();

@@ -45,9 +45,12 @@ MainTabView::MainTabView(QWidget* parent)
     showTab(notif_->tabSelected());
     MultiWindow::instance().setMethodHandler(
         [self = QPointer<MainTabView>(this)](const MultiWindow::MethodCall& call, qint64) {
-            if (self) {
-                self->_handleMethodCallback(call.method, call.arguments);
+            // Gone with its screen (signed out): the preview must keep its file.
+            if (!self) {
+                return false;
             }
+            self->_handleMethodCallback(call.method, call.arguments);
+            return true;
         });
 }
 
