@@ -34,9 +34,9 @@ QCoro::Task<bool> CopyHandover::copy(QByteArray png, QString file) {
             message["png"] = toStd(handover.fileName());
             message["path"] = toStd(file);
             QString method = QString::fromLatin1(kMethod);
-            const bool delivered = co_await MultiWindow::instance().invokeMethod(
+            const CallOutcome outcome = co_await MultiWindow::instance().invokeMethod(
                 0, std::move(method), std::move(message));
-            if (delivered) {
+            if (outcome == CallOutcome::handled) {
                 co_return true;
             }
         }
