@@ -299,6 +299,39 @@ class MainWindowTest : public QObject {
         notif->setTabSelected(3);  // the notification screen's fourth tab
         QCOMPARE(view.bodies()->currentIndex(), 1);
     }
+
+    // A capture's or recording's record is named by its whole path; its row shows the name and
+    // gives the path as tooltip and accessible description.
+    void rowsShowTheFileNameWithThePathBeside_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("screenshot") << "CAPTURE"
+                                    << "screenshoot-1702800000000.png";
+        QTest::newRow("recording") << "RECORD"
+                                   << "recorder-1702800000000.mp4";
+    }
+    void rowsShowTheFileNameWithThePathBeside() {
+        QFETCH(QString, type);
+        QFETCH(QString, file);
+        AppSession session(kClosedOrigin);
+        MainTabView view;
+        const QString path = session.makeFile(file, 10);
+        view._handleMethodCallback("onUpload", Json{{"path", toStd(path)}, {"type", toStd(type)}});
+        QLabel* name = nullptr;
+        for (auto* list : view.findChildren<ListFile*>()) {
+            for (auto* label : list->findChildren<QLabel*>()) {
+                if (label->toolTip() == path) {
+                    name = label;
+                }
+            }
+        }
+        QVERIFY(name);
+        QCOMPARE(name->text(), file);
+        QCOMPARE(name->accessibleName(), file);
+        QCOMPARE(name->accessibleDescription(), path);
+        QCOMPARE(name->parentWidget()->accessibleName(), "File " + file);
+        QCOMPARE(name->parentWidget()->accessibleDescription(), path);
+    }
 };
 
 QTEST_MAIN(MainWindowTest)
