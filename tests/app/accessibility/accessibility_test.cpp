@@ -1,5 +1,5 @@
 // The program as assistive technology meets it, against the stand-in service: checkable controls
-// driven by their accessible toggle.
+// driven by their accessible toggle, and pages out of sight kept out of the accessibility tree.
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -32,7 +32,6 @@
 #include "app/modules/notif/widget/notif_tab.h"
 #include "app/modules/on_recording/views/on_recording_view.h"
 #include "app/routes/app_pages.h"
-#include "app/sub_window_pages.h"
 #include "platform/canvas/drawing_canvas.h"
 #include "platform/cropper/crop_canvas.h"
 #include "platform/cropper/image_cropper.h"
@@ -100,6 +99,101 @@ Checkable overlayTool(EditToolButton* (OnRecordingView::*tool)() const,
     DrawingCanvas* canvas = overlay->canvas();
     return {overlay, (overlay.get()->*tool)(), [canvas, inEffect] { return inEffect(canvas); }};
 }
+
+// --- walking the accessibility tree ----------------------------------------------------------
+
+bool isActionable(QAccessibleInterface* node) {
+    if (QAccessibleActionInterface* actions = node->actionInterface()) {
+        for (const QString& action : actions->actionNames()) {
+            if (action != QAccessibleActionInterface::setFocusAction()) {
+                return true;
+            }
+        }
+    }
+    switch (node->role()) {
+        case QAccessible::EditableText:
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+        case QAccessible::ComboBox:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::PageTab:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString describe(QAccessibleInterface* node) {
+    QObject* object = node->object();
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(QString::number(int(node->role()), 16),
+             object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("-"),
+             object ? object->objectName() : QString());
+}
+
+// What a walk from a window finds.
+struct TreeFindings {
+    QStringList unnamed;    // actionable, showing, without a name
+    QStringList misplaced;  // claims to be showing where its widget is out of sight
+    QSet<QObject*> reached;
+    QStringList names;
+};
+
+void walk(QAccessibleInterface* node, bool widgetShown, const QString& path,
+          std::set<QAccessible::Id>& seen, TreeFindings& findings) {
+    if (!node || !node->isValid() || !seen.insert(QAccessible::uniqueId(node)).second) {
+        return;
+    }
+    auto* widget = qobject_cast<QWidget*>(node->object());
+    const bool shown = widget ? widget->isVisible() : widgetShown;
+    const bool showing = !node->state().invisible;
+    const QString name = node->text(QAccessible::Name);
+    const QString here = path + QStringLiteral(" / ") + (name.isEmpty() ? describe(node) : name);
+    if (node->object()) {
+        findings.reached.insert(node->object());
+    }
+    findings.names << name;
+    if (showing && !shown) {
+        findings.misplaced << here;
+    }
+    if (showing && isActionable(node) && name.trimmed().isEmpty()) {
+        findings.unnamed << here;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        walk(node->child(i), shown, here, seen, findings);
+    }
+}
+
+TreeFindings walkWindow(QWidget* window) {
+    TreeFindings findings;
+    std::set<QAccessible::Id> seen;
+    walk(QAccessible::queryAccessibleInterface(window), window->isVisible(), QString(), seen,
+         findings);
+    return findings;
+}
+
+// The main window with the real route table over a signed-in session.
+class Window {
+  public:
+    Window() {
+        Router::instance().reset();
+        Router::instance().setRoutes(AppPages::routes());
+        host_ = std::make_unique<RouterHost>();
+        host_->resize(450, 600);
+        host_->show();
+        UrlLauncher::setHandler([](const QUrl&) { return true; });
+    }
+    ~Window() {
+        UrlLauncher::setHandler({});
+        Router::instance().reset();
+        host_.reset();
+    }
+    RouterHost* host() const { return host_.get(); }
+
+  private:
+    std::unique_ptr<RouterHost> host_;
+};
 
 }  // namespace
 
@@ -249,6 +343,58 @@ class AccessibilityTest : public QObject {
             QCOMPARE(control->isChecked(), wasChecked);
             QCOMPARE(checkable.inEffect(), wasChecked);
         }
+    }
+
+    // The feeds of the tabs not shown, and the main screen under the notification screen, are
+    // out of the tree; choosing a tab brings its rows in.
+    void pagesOutOfSightLeaveTheTree() {
+        Window window;
+        Router::instance().offAllNamed(QStringLiteral("/main"));
+        QWidget* mainScreen = Router::instance().currentPage();
+        Router::instance().toNamed(QStringLiteral("/notif"));
+        auto* view = qobject_cast<NotifView*>(Router::instance().currentPage());
+        QVERIFY(view);
+        for (int i = 0; i < 4; ++i) {
+            QTRY_VERIFY_WITH_TIMEOUT(view->feedView(i)->model()->rowCount() > 0, kTimeoutMs);
+        }
+        for (int shown : {0, 2}) {
+            if (shown != 0) {
+                QTest::mouseClick(view->tab(shown), Qt::LeftButton);
+                QCOMPARE(view->pages()->currentIndex(), shown);
+            }
+            const TreeFindings findings = walkWindow(window.host());
+            QVERIFY2(findings.misplaced.isEmpty(),
+                     qPrintable(findings.misplaced.mid(0, 5).join(QLatin1Char('\n'))));
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(findings.reached.contains(view->feedView(i)->list()), i == shown);
+            }
+            QVERIFY(!findings.reached.contains(mainScreen));
+        }
+    }
+
+    // A closed drop-down has no entries in the tree; open, it shows them.
+    void closedDropDownsLeaveTheirEntriesOut() {
+        Window window;
+        Router::instance().offAllNamed(QStringLiteral("/main"));
+        findController<NotifController>()->setTabSelected(1);
+        auto* types = window.host()->findChild<CaptureButton*>();
+        QVERIFY(types && types->isVisible());
+        TreeFindings findings = walkWindow(window.host());
+        QVERIFY2(findings.misplaced.isEmpty(),
+                 qPrintable(findings.misplaced.mid(0, 5).join(QLatin1Char('\n'))));
+        QVERIFY(!findings.reached.contains(types->view()));
+        QVERIFY(!findings.names.contains(QStringLiteral("Custom Size")));
+        // Named after what it is for, its value the entry shown.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(types);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Screenshoot type"));
+
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(types->view()->isVisible());
+        findings = walkWindow(window.host());
+        QVERIFY(findings.misplaced.isEmpty());
+        QVERIFY(findings.reached.contains(types->view()));
+        QVERIFY(findings.names.contains(QStringLiteral("Custom Size")));
+        types->hidePopup();
     }
 };
 
