@@ -1,5 +1,6 @@
 // The program as assistive technology meets it, against the stand-in service: checkable controls
-// driven by their accessible toggle, and pages out of sight kept out of the accessibility tree.
+// driven by their accessible toggle, the accessibility tree of every main screen walked for
+// controls without a name, and pages out of sight kept out of that tree.
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -32,6 +33,7 @@
 #include "app/modules/notif/widget/notif_tab.h"
 #include "app/modules/on_recording/views/on_recording_view.h"
 #include "app/routes/app_pages.h"
+#include "app/sub_window_pages.h"
 #include "platform/canvas/drawing_canvas.h"
 #include "platform/cropper/crop_canvas.h"
 #include "platform/cropper/image_cropper.h"
@@ -195,9 +197,38 @@ class Window {
     std::unique_ptr<RouterHost> host_;
 };
 
+// A screen of the program as a route opens it, once it has settled.
+using OpenScreen = std::function<void(const AppSession&)>;
+
+OpenScreen route(const QString& name) {
+    return [name](const AppSession&) { Router::instance().offAllNamed(name); };
+}
+
+OpenScreen mainScreen(int tab) {
+    return [tab](const AppSession&) {
+        Router::instance().offAllNamed(QStringLiteral("/main"));
+        findController<NotifController>()->setTabSelected(tab);
+    };
+}
+
+// Files of every tab stored already, so that each tab shows its list and its share panel.
+void storeUploadedFiles(const AppSession& session) {
+    for (const char* type : {"UPLOAD", "CAPTURE", "RECORD"}) {
+        const QString file = session.makeFile(QStringLiteral("%1.png").arg(type).toLower(), 10);
+        Json record = {{"tempId", "1"},         {"files", toStd(file)},
+                       {"filenames", toStd(file)}, {"keys", "k/1.png"},
+                       {"uploadStatus", "UPLOADED"}, {"countUpload", 100.0},
+                       {"isLocal", false},         {"type", type}};
+        StorageBox::open().write(QString::fromLatin1(type), Json::array({record}));
+    }
+    StorageBox::open().write(QStringLiteral("workspace"),
+                             Json{{"id", "org-1"}, {"name", "Acme Studio"}});
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(MakeCheckable)
+Q_DECLARE_METATYPE(OpenScreen)
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -343,6 +374,55 @@ class AccessibilityTest : public QObject {
             QCOMPARE(control->isChecked(), wasChecked);
             QCOMPARE(checkable.inEffect(), wasChecked);
         }
+    }
+
+    // Every main screen as a route shows it: a control that can be acted on has a name.
+    void screensNameEveryControl_data() {
+        QTest::addColumn<OpenScreen>("open");
+        QTest::newRow("sign-in") << route(QStringLiteral("/signin"));
+        QTest::newRow("sign-up") << route(QStringLiteral("/signup"));
+        QTest::newRow("workspaces") << route(QStringLiteral("/select-workspace"));
+        QTest::newRow("upload tab") << mainScreen(0);
+        QTest::newRow("screenshoot tab") << mainScreen(1);
+        QTest::newRow("record tab") << mainScreen(2);
+        QTest::newRow("notifications") << route(QStringLiteral("/notif"));
+        QTest::newRow("profile") << route(QStringLiteral("/profile"));
+        QTest::newRow("settings") << route(QStringLiteral("/setting"));
+        QTest::newRow("new task") << route(QStringLiteral("/createTask"));
+        QTest::newRow("send message") << route(QStringLiteral("/channel"));
+        QTest::newRow("conversation picker") << OpenScreen([](const AppSession&) {
+            Router::instance().offAllNamed(QStringLiteral("/main"));
+            Router::instance().currentPage()->findChild<QAbstractButton*>(
+                QStringLiteral("shareBox"))->click();
+        });
+        QTest::newRow("image editor") << OpenScreen([](const AppSession& session) {
+            Router::instance().offAllNamed(QStringLiteral("/edit-image"), makePicture(session));
+        });
+        QTest::newRow("capture preview") << OpenScreen([](const AppSession& session) {
+            const Json launch = {{"imagePath", toStd(makePicture(session))}, {"type", "CAPTURE"}};
+            Router::instance().setRoutes(SubWindowPages::routes(launch, 1));
+            Router::instance().offAllNamed(QString::fromLatin1(SubWindowPages::kFirstRoute));
+        });
+        QTest::newRow("recording overlay") << OpenScreen([](const AppSession&) {
+            Router::instance().offAllNamed(QStringLiteral("/on-recording"));
+            findController<RecorderController>()->setIsRecording(true);
+        });
+    }
+    void screensNameEveryControl() {
+        QFETCH(OpenScreen, open);
+        storeUploadedFiles(*session_);
+        Window window;
+        open(*session_);
+        QVERIFY(Router::instance().currentPage());
+        // Lists arrive from the stand-in; let them come.
+        QTest::qWait(1000);
+        QStringList unnamed;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible()) {
+                unnamed << walkWindow(top).unnamed;
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
     }
 
     // The feeds of the tabs not shown, and the main screen under the notification screen, are
