@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorSpace>
@@ -277,6 +279,52 @@ class ImageEditViewTest : public QObject {
         QCOMPARE(canvas.shapePaint().strokeWidth, 12.0);
         QCOMPARE(canvas.shapePaint().color, before.color);
         QVERIFY(canvas.shapePaint().filled);
+    }
+
+    // The panel's sliders are named after their row, reached by Tab (not by a click, which
+    // would take the focus from a text being typed), moved by the arrow keys and set through
+    // their accessible value.
+    void panelSlidersWorkFromTheKeyboardAndTheBus_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("afterRight");
+        QTest::addColumn<double>("setValue");
+        QTest::newRow("stroke width") << "freeStyleWidth"
+                                      << "Stroke Width" << 6.0 << 20.0;
+        QTest::newRow("colour") << "freeStyleColor"
+                                << "Color" << 5.0 << 120.0;
+    }
+    void panelSlidersWorkFromTheKeyboardAndTheBus() {
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        QFETCH(double, afterRight);
+        QFETCH(double, setValue);
+        QTemporaryDir dir;
+        ImageEditView view(writeScreenshot(dir.path(), {400, 300}));
+        view.show();
+        waitForBackground(view);
+        DrawingCanvas& canvas = *view.canvas();
+        view.toggleFreeStyleDraw();
+        // What the row sets on the canvas, in the slider's own unit.
+        auto shown = [&] {
+            return key == "freeStyleWidth" ? canvas.freeStyleStrokeWidth()
+                                           : HueSlider::hueOf(canvas.freeStyleColor());
+        };
+        QWidget* control = view.settingsPanel()->controlOf(key);
+        QVERIFY(control);
+        QVERIFY(control->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!(control->focusPolicy() & Qt::ClickFocus));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QCOMPARE(accessible->role(), QAccessible::Slider);
+        QCOMPARE(accessible->text(QAccessible::Name), label);
+
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_Right);
+        QCOMPARE(qRound(shown()), qRound(afterRight));
+        QVERIFY(accessible->valueInterface());
+        accessible->valueInterface()->setCurrentValue(setValue);
+        QCOMPARE(qRound(shown()), qRound(setValue));
+        QCOMPARE(qRound(accessible->valueInterface()->currentValue().toDouble()), qRound(setValue));
     }
 
     void actionButtonsFollowTheCanvas() {

@@ -2,10 +2,14 @@
 // rules, the progress bar and the messages of preview windows.
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -19,11 +23,13 @@
 #include "app/modules/main/views/capture_view.h"
 #include "app/modules/main/views/main_tab_view.h"
 #include "app/modules/main/views/upload_view.h"
+#include "app/modules/main/widget/custom_drop_file.h"
 #include "app/modules/main/widget/file_tab_strip.h"
 #include "app/modules/main/widget/list_file.h"
 #include "app/modules/main/widget/upload_progress_bar.h"
 #include "app/modules/notif/controllers/notif_controller.h"
 #include "app_session.h"
+#include "platform/file_picker.h"
 #include "platform/multi_window.h"
 #include "platform/notices.h"
 
@@ -484,6 +490,98 @@ class MainWindowTest : public QObject {
         QCOMPARE(opened.count(), 0);
         const QDir shots(session.documents() + "/tandrel/screenshoot");
         QVERIFY(!shots.exists() || shots.isEmpty());
+    }
+
+    // A capture's or recording's record is named by its whole path; its row shows the name and
+    // gives the path as tooltip and accessible description.
+    void rowsShowTheFileNameWithThePathBeside_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("screenshot") << "CAPTURE"
+                                    << "screenshoot-1702800000000.png";
+        QTest::newRow("recording") << "RECORD"
+                                   << "recorder-1702800000000.mp4";
+    }
+    void rowsShowTheFileNameWithThePathBeside() {
+        QFETCH(QString, type);
+        QFETCH(QString, file);
+        AppSession session(kClosedOrigin);
+        MainTabView view;
+        const QString path = session.makeFile(file, 10);
+        view._handleMethodCallback("onUpload", Json{{"path", toStd(path)}, {"type", toStd(type)}});
+        QLabel* name = nullptr;
+        for (auto* list : view.findChildren<ListFile*>()) {
+            for (auto* label : list->findChildren<QLabel*>()) {
+                if (label->toolTip() == path) {
+                    name = label;
+                }
+            }
+        }
+        QVERIFY(name);
+        QCOMPARE(name->text(), file);
+        QCOMPARE(name->accessibleName(), file);
+        QCOMPARE(name->accessibleDescription(), path);
+        QCOMPARE(name->parentWidget()->accessibleName(), "File " + file);
+        QCOMPARE(name->parentWidget()->accessibleDescription(), path);
+    }
+
+    // "Select File" opens in the member's Pictures folder, then where the member last picked
+    // from; never in the program's working folder.
+    void filePickerOpensInPicturesThenWhereLastUsed() {
+        AppSession session(kClosedOrigin);
+        QTemporaryDir home;
+        const QString pictures = home.filePath("Bilder");
+        const QString elsewhere = home.filePath("Reports");
+        QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(elsewhere));
+        QFile dirs(home.filePath("user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_PICTURES_DIR=\"" + pictures.toUtf8() + "\"\n");
+        dirs.close();
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        FilePicker::resetForTesting();
+        QFile report(elsewhere + "/q3.pdf");
+        QVERIFY(report.open(QIODevice::WriteOnly));
+        report.close();
+
+        UploadView view;
+        view.show();
+        // Presses "Select File" and answers the dialog: picks `pick`, or cancels when empty.
+        // Answers the folder it opened in.
+        auto pickThroughDialog = [&view](const QString& pick) {
+            QString opened;
+            bool answered = false;
+            QTimer::singleShot(0, &view, [&] {
+                for (auto* dialog : view.findChildren<QFileDialog*>()) {
+                    if (!dialog->isVisible()) {
+                        continue;
+                    }
+                    opened = dialog->directory().absolutePath();
+                    if (pick.isEmpty()) {
+                        dialog->reject();
+                    } else {
+                        dialog->selectFile(pick);
+                        static_cast<QDialog*>(dialog)->accept();
+                    }
+                    answered = true;
+                }
+            });
+            view.dropZone()->selectButton()->click();
+            return QTest::qWaitFor([&] { return answered; }) ? opened : QStringLiteral("no dialog");
+        };
+        QCOMPARE(pickThroughDialog(QString()), pictures);
+        QCOMPARE(pickThroughDialog(report.fileName()), pictures);
+        auto files = findController<FileController>();
+        QTRY_COMPARE(int(files->files().size()), 1);
+        QCOMPARE(files->files()[0].filenames, QStringLiteral("q3.pdf"));
+        QCOMPARE(pickThroughDialog(QString()), elsewhere);
+
+        FilePicker::resetForTesting();
+        if (configHome.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", configHome);
+        }
     }
 };
 

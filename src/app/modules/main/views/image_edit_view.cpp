@@ -21,6 +21,7 @@
 
 #include "app/core/helper/copy_handover.h"
 #include "app/core/helper/picture_save_as.h"
+#include "app/core/widget/checked_action.h"
 #include "app/modules/main/widget/image_edit/busy_indicator.h"
 #include "app/modules/main/widget/image_edit/edit_tool_button.h"
 #include "app/modules/main/widget/image_edit/hue_slider.h"
@@ -225,9 +226,14 @@ QWidget* ImageEditView::buildTopBar() {
     grid->setColumnStretch(2, 1);
 
     connect(back_, &QToolButton::clicked, this, [this] { emit finished(QString()); });
-    connect(eraser_, &QToolButton::clicked, this, &ImageEditView::toggleFreeStyleErase);
-    connect(freeHand_, &QToolButton::clicked, this, &ImageEditView::toggleFreeStyleDraw);
-    connect(text_, &QToolButton::clicked, this, &ImageEditView::addText);
+    CheckedAction::bind(
+        eraser_, [this] { return canvas_->freeStyleMode() == FreeStyleMode::Erase; },
+        [this] { toggleFreeStyleErase(); });
+    CheckedAction::bind(
+        freeHand_, [this] { return canvas_->freeStyleMode() == FreeStyleMode::Draw; },
+        [this] { toggleFreeStyleDraw(); });
+    // Either way the text tool starts a new text, as its press always did.
+    CheckedAction::bind(text_, [this] { return canvas_->hasTextFocus(); }, [this] { addText(); });
     connect(shape_, &ShapeMenuButton::shapeChosen, this, &ImageEditView::selectShape);
     connect(delete_, &QToolButton::clicked, this, &ImageEditView::removeSelectedDrawable);
     connect(redo_, &QToolButton::clicked, this, &ImageEditView::redo);

@@ -1,5 +1,6 @@
 #include "app/modules/main/widget/list_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -117,10 +118,19 @@ void ListFile::rebuild() {
     }
 }
 
+QString ListFile::shownName(const QString& filenames) {
+    const QString name = QDir::fromNativeSeparators(filenames).section(QLatin1Char('/'), -1);
+    return name.isEmpty() ? filenames : name;
+}
+
 QWidget* ListFile::makeRow(int position) {
     const FileUpload& record = controller_->files()[position];
+    // A capture's or recording's record is named by its whole path: the row shows the name,
+    // the path goes to the tooltip and the accessible description.
+    const QString shown = shownName(record.filenames);
     auto* row = new QWidget(this);
-    row->setAccessibleName(QStringLiteral("File ") + record.filenames);
+    row->setAccessibleName(QStringLiteral("File ") + shown);
+    row->setAccessibleDescription(record.files);
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(6);
@@ -128,7 +138,8 @@ QWidget* ListFile::makeRow(int position) {
     auto* line = new QHBoxLayout();
     line->setSpacing(10);
     auto* thumbnail = new QToolButton(row);
-    thumbnail->setAccessibleName(QStringLiteral("Open ") + record.filenames);
+    thumbnail->setAccessibleName(QStringLiteral("Open ") + shown);
+    thumbnail->setToolTip(record.files);
     thumbnail->setAutoRaise(true);
     thumbnail->setCursor(Qt::PointingHandCursor);
     const QPixmap pixmap = thumbnailPixmap(thumbnailFor(record.files));
@@ -140,9 +151,10 @@ QWidget* ListFile::makeRow(int position) {
     line->addWidget(thumbnail);
 
     auto* name = new QLabel(row);
-    name->setAccessibleName(QStringLiteral("File name"));
-    name->setText(name->fontMetrics().elidedText(record.filenames, Qt::ElideRight, kNameWidth));
-    name->setToolTip(record.filenames);
+    name->setAccessibleName(shown);  // whole, where the text on screen may be cut
+    name->setText(name->fontMetrics().elidedText(shown, Qt::ElideRight, kNameWidth));
+    name->setToolTip(record.files);
+    name->setAccessibleDescription(record.files);
     name->setStyleSheet(QStringLiteral("color: #1F2937; font-size: 13px;"));
     line->addWidget(name, 1);
 
@@ -155,7 +167,8 @@ QWidget* ListFile::makeRow(int position) {
         record.uploadStatus != FileUpload::kUploading || !controller_->isUploading();
     if (deletable) {
         auto* remove = new QToolButton(row);
-        remove->setAccessibleName(QStringLiteral("Delete ") + record.filenames);
+        remove->setAccessibleName(QStringLiteral("Delete ") + shown);
+        remove->setToolTip(remove->accessibleName());
         remove->setIcon(AppImages::icon(QStringLiteral(":/images/ic_delete.png")));
         remove->setIconSize({18, 18});
         remove->setAutoRaise(true);

@@ -27,6 +27,8 @@ class ListFile : public QWidget {
     static QString thumbnailFor(const QString& path);
     // The upload button shows only while no run is going on and something is left to upload.
     static bool showsUploadButton(bool isUploading, bool isUploaded);
+    // What a row shows of a record's display name: its last path segment.
+    static QString shownName(const QString& filenames);
 
     QToolButton* uploadButton() const { return uploadButton_; }
     // Puts a row's file on the clipboard: a picture as "image/png" beside the file, anything

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/bindings/data_layer.h"
+#include "app/core/widget/checked_action.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/image_edit_view.h"
 #include "app/modules/main/widget/image_edit/edit_icon.h"
@@ -156,9 +157,14 @@ QWidget* OnRecordingView::buildTitleStrip() {
     }
     connect(stop_, &QToolButton::clicked, this, [] { Router::instance().back(true); });
     connect(cursor_, &QToolButton::clicked, this, &OnRecordingView::onCursorPressed);
-    connect(eraser_, &QToolButton::clicked, this, &OnRecordingView::toggleFreeStyleErase);
-    connect(freeHand_, &QToolButton::clicked, this, &OnRecordingView::toggleFreeStyleDraw);
-    connect(text_, &QToolButton::clicked, this, &OnRecordingView::addText);
+    CheckedAction::bind(
+        eraser_, [this] { return canvas_->freeStyleMode() == FreeStyleMode::Erase; },
+        [this] { toggleFreeStyleErase(); });
+    CheckedAction::bind(
+        freeHand_, [this] { return canvas_->freeStyleMode() == FreeStyleMode::Draw; },
+        [this] { toggleFreeStyleDraw(); });
+    // Either way the text tool starts a new text, as its press always did.
+    CheckedAction::bind(text_, [this] { return canvas_->hasTextFocus(); }, [this] { addText(); });
     return strip;
 }
 
