@@ -41,9 +41,11 @@ int runMain(const QString& picture) {
     bool received = false;
     windows.setMethodHandler([&received](const MultiWindow::MethodCall& call, qint64) {
         QString problem;
-        if (call.method == QLatin1String(CopyHandover::kMethod)) {
-            received = CopyHandover::receive(call.arguments, &problem);
+        if (call.method != QLatin1String(CopyHandover::kMethod)) {
+            return false;
         }
+        received = CopyHandover::receive(call.arguments, &problem);
+        return true;
     });
     windows.setExecutable(QCoreApplication::applicationFilePath());
     Json launch = Json::object();

@@ -157,10 +157,13 @@ class ClipboardTest : public QObject {
         int copies = 0;
         windows.setMethodHandler([&copies](const MultiWindow::MethodCall& call, qint64) {
             QString problem;
-            if (call.method == QLatin1String(CopyHandover::kMethod) &&
-                CopyHandover::receive(call.arguments, &problem)) {
+            if (call.method != QLatin1String(CopyHandover::kMethod)) {
+                return false;
+            }
+            if (CopyHandover::receive(call.arguments, &problem)) {
                 ++copies;
             }
+            return true;
         });
         windows.setExecutable(QStringLiteral(CLIPBOARD_PEER));
         QSignalSpy closed(&windows, &MultiWindow::windowClosed);
