@@ -4,6 +4,7 @@
 #include <QTemporaryFile>
 
 #include "platform/multi_window.h"
+#include "platform/notices.h"
 #include "platform/picture_clipboard.h"
 
 namespace tandrel {
@@ -55,6 +56,17 @@ bool CopyHandover::receive(const Json& arguments, QString* problem) {
         return false;
     }
     return PictureClipboard::put(png, textField(arguments, "path"));
+}
+
+void CopyHandover::announce(bool done, const QString& what) {
+    if (done) {
+        Notices::instance().show(QStringLiteral("Copied"),
+                                 what + QStringLiteral(" is on the clipboard."), Notices::kGreen);
+    } else {
+        Notices::instance().show(QStringLiteral("Cannot copy"),
+                                 what + QStringLiteral(" could not be put on the clipboard."),
+                                 Notices::kRed);
+    }
 }
 
 }  // namespace tandrel

@@ -22,6 +22,8 @@ class CopyHandover {
     // The main window's side of "onCopy" {"png": a PNG file to read, "path": the picture's
     // file}; false, with `problem` set, when the arguments name no readable PNG.
     static bool receive(const Json& arguments, QString* problem);
+    // The notice after a copy of `what` ("The screenshot", "The picture").
+    static void announce(bool done, const QString& what);
 };
 
 }  // namespace tandrel

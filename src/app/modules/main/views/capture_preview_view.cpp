@@ -273,15 +273,7 @@ QCoro::Task<bool> CapturePreviewView::copy() {
         co_return done;
     }
     copying_ = false;
-    if (done) {
-        Notices::instance().show(QStringLiteral("Copied"),
-                                 QStringLiteral("The screenshot is on the clipboard."),
-                                 Notices::kGreen);
-    } else {
-        Notices::instance().show(QStringLiteral("Cannot copy"),
-                                 QStringLiteral("The screenshot could not be put on the clipboard."),
-                                 Notices::kRed);
-    }
+    CopyHandover::announce(done, QStringLiteral("The screenshot"));
     emit copied(done);
     co_return done;
 }

@@ -570,15 +570,7 @@ QCoro::Task<bool> ImageEditView::copyPicture() {
         co_return done;
     }
     copying_ = false;
-    if (done) {
-        Notices::instance().show(QStringLiteral("Copied"),
-                                 QStringLiteral("The picture is on the clipboard."),
-                                 Notices::kGreen);
-    } else {
-        Notices::instance().show(QStringLiteral("Cannot copy"),
-                                 QStringLiteral("The picture could not be put on the clipboard."),
-                                 Notices::kRed);
-    }
+    CopyHandover::announce(done, QStringLiteral("The picture"));
     emit copied(done);
     co_return done;
 }
