@@ -11,6 +11,10 @@ set(TANDREL_APPLE_ID_URL "https://appleid.apple.com/account/manage" CACHE STRING
 set(TANDREL_CHAT_CIPHER_KEY "tandrel-chat-key18" CACHE STRING "Chat cipher key (18 characters)")
 set(TANDREL_CA_FILE "" CACHE STRING "Extra CA certificate file to trust (for the stand-in's TLS mode)")
 
+# The program's reverse-DNS id, used everywhere it is named: desktop entry, icons, metainfo,
+# session-bus name, autostart entry and the id the window system sees. Not a setting.
+set(TANDREL_APP_ID "app.tandrel.Desktop")
+
 set(TANDREL_SETTING_NAMES
   TANDREL_API_ORIGIN TANDREL_WEB_ORIGIN TANDREL_GOOGLE_AUTH_ENDPOINT TANDREL_GOOGLE_TOKEN_ENDPOINT
   TANDREL_GOOGLE_CLIENT_ID TANDREL_GOOGLE_CLIENT_SECRET TANDREL_APPLE_ID_URL TANDREL_CHAT_CIPHER_KEY

@@ -1,6 +1,7 @@
 // Times the editor's save path (render, PNG encode, write) on an annotated 2880 × 1800
 // screenshot, and ImageMagick's `convert` writing a PNG of the same pixels from a PPM, in the
-// same run. Prints the ratios last.
+// same run; then the same save with a 1000 × 600 region pixelated, against `convert` pixelating
+// that region (-scale 10% -scale 1000%, blocks of 10 pixels) from a PPM. Prints the ratios last.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "app/modules/main/views/image_edit_view.h"
@@ -26,6 +28,9 @@ namespace {
 
 constexpr QSize kScreen(2880, 1800);
 constexpr int kRounds = 5;
+// The redacted region and ImageMagick's block (10 % down, 1000 % up).
+const QRect kRegion(900, 500, 1000, 600);
+constexpr int kBlock = 10;
 
 // A desktop-like picture: a gradient wallpaper, windows full of text, a photo, a dock.
 QImage makeDesktop() {
@@ -176,6 +181,104 @@ bool writePpm(const QImage& image, const QString& path) {
     return file.error() == QFile::NoError;
 }
 
+// One fresh editor per round over the desktop: `prepare` draws, then the save is timed.
+bool timeEditorSaves(const QImage& desktop, const QString& workFolder, const QString& name,
+                     const std::function<void(ImageEditView&)>& prepare,
+                     std::vector<double>* times, QString* saved) {
+    for (int round = 0; round < kRounds; ++round) {
+        const QString folder = workFolder + QStringLiteral("/%1%2").arg(name).arg(round);
+        QDir().mkpath(folder);
+        const QString shot = folder + QStringLiteral("/Screenshot-1.png");
+        desktop.save(shot);
+        ImageEditView view(shot);
+        view.resize(1440, 900);
+        view.show();
+        QEventLoop loading;
+        QObject::connect(&view, &ImageEditView::backgroundLoaded, &loading, &QEventLoop::quit);
+        loading.exec();
+        QCoreApplication::processEvents();
+        prepare(view);
+        QElapsedTimer timer;
+        timer.start();
+        view.renderAndDisplayImage();
+        if (!waitFor(view, saved) || saved->isEmpty()) {
+            std::fprintf(stderr, "the editor did not save\n");
+            return false;
+        }
+        times->push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return true;
+}
+
+bool timeConvert(const QStringList& arguments, const QString& output,
+                 std::vector<double>* times) {
+    const QString convert = QFile::exists(QStringLiteral("/usr/bin/convert"))
+                                ? QStringLiteral("/usr/bin/convert")
+                                : QStringLiteral("convert");
+    for (int round = 0; round < kRounds; ++round) {
+        QFile::remove(output);
+        QElapsedTimer timer;
+        timer.start();
+        QProcess process;
+        process.start(convert, arguments);
+        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+            std::fprintf(stderr, "convert failed: %s\n",
+                         process.readAllStandardError().constData());
+            return false;
+        }
+        times->push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return true;
+}
+
+// The pixelation drawn as the member would: the region in canvas units, blocks of kBlock pixels.
+void pixelateRegion(ImageEditView& view) {
+    DrawingCanvas& canvas = *view.canvas();
+    const double unitsPerPixel = canvas.canvasSize().width() / kScreen.width();
+    ShapePaint paint = canvas.shapePaint();
+    // The block is twice the width, in canvas units.
+    paint.strokeWidth = kBlock * unitsPerPixel / 2;
+    canvas.setShapePaint(paint);
+    canvas.setMarkTool(MarkTool::Pixelate);
+    canvas.beginShape(QPointF(kRegion.topLeft()) * unitsPerPixel);
+    canvas.updateShape(QPointF(kRegion.left() + kRegion.width(), kRegion.top() + kRegion.height()) *
+                       unitsPerPixel);
+    canvas.endShape();
+}
+
+// Outside the region the saved picture is the desktop; inside, blocks of one colour.
+bool pixelatedAsAsked(const QImage& saved, const QImage& desktop) {
+    const QImage x = saved.convertToFormat(QImage::Format_RGB32);
+    const QImage d = desktop.convertToFormat(QImage::Format_RGB32);
+    const QRect covered = kRegion.adjusted(-1, -1, 1, 1);
+    for (int y = 0; y < x.height(); ++y) {
+        for (int col = 0; col < x.width(); ++col) {
+            if (!covered.contains(col, y) && x.pixel(col, y) != d.pixel(col, y)) {
+                return false;
+            }
+        }
+    }
+    int uniform = 0;
+    int blocks = 0;
+    // The canvas grid may sit a pixel off ImageMagick's; the inner part of every block is flat.
+    for (int top = kRegion.top() + kBlock; top + kBlock <= kRegion.bottom() - kBlock;
+         top += kBlock) {
+        for (int left = kRegion.left() + kBlock; left + kBlock <= kRegion.right() - kBlock;
+             left += kBlock) {
+            ++blocks;
+            const QRgb first = x.pixel(left + 1, top + 1);
+            bool same = true;
+            for (int dy = 1; dy < kBlock - 1 && same; ++dy) {
+                for (int dx = 1; dx < kBlock - 1 && same; ++dx) {
+                    same = x.pixel(left + dx, top + dy) == first;
+                }
+            }
+            uniform += same;
+        }
+    }
+    return blocks > 0 && uniform == blocks;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,27 +291,9 @@ int main(int argc, char** argv) {
     // Ours: the editor's whole save path, on a freshly opened editor each round.
     std::vector<double> ours;
     QString saved;
-    for (int round = 0; round < kRounds; ++round) {
-        const QString folder = work.filePath(QStringLiteral("round%1").arg(round));
-        QDir().mkpath(folder);
-        const QString shot = folder + QStringLiteral("/Screenshot-1.png");
-        desktop.save(shot);
-        ImageEditView view(shot);
-        view.resize(1440, 900);
-        view.show();
-        QEventLoop loading;
-        QObject::connect(&view, &ImageEditView::backgroundLoaded, &loading, &QEventLoop::quit);
-        loading.exec();
-        QCoreApplication::processEvents();
-        annotate(*view.canvas());
-        QElapsedTimer timer;
-        timer.start();
-        view.renderAndDisplayImage();
-        if (!waitFor(view, &saved) || saved.isEmpty()) {
-            std::fprintf(stderr, "the editor did not save\n");
-            return 1;
-        }
-        ours.push_back(timer.nsecsElapsed() / 1e6);
+    if (!timeEditorSaves(desktop, work.path(), QStringLiteral("round"),
+                         [](ImageEditView& view) { annotate(*view.canvas()); }, &ours, &saved)) {
+        return 1;
     }
     const QImage result(saved);
     if (result.size() != kScreen) {
@@ -224,22 +309,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not write the PPM\n");
         return 1;
     }
-    const QString convert = QFile::exists(QStringLiteral("/usr/bin/convert"))
-                                ? QStringLiteral("/usr/bin/convert")
-                                : QStringLiteral("convert");
     std::vector<double> reference;
-    for (int round = 0; round < kRounds; ++round) {
-        QFile::remove(theirs);
-        QElapsedTimer timer;
-        timer.start();
-        QProcess process;
-        process.start(convert, {ppm, theirs});
-        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-            std::fprintf(stderr, "convert failed: %s\n",
-                         process.readAllStandardError().constData());
-            return 1;
-        }
-        reference.push_back(timer.nsecsElapsed() / 1e6);
+    if (!timeConvert({ppm, theirs}, theirs, &reference)) {
+        return 1;
     }
     const qint64 theirSize = QFileInfo(theirs).size();
     if (!samePixels(QImage(theirs), result)) {
@@ -247,14 +319,54 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Redaction: pixelate a region and save, against ImageMagick doing the same from a PPM.
+    std::vector<double> oursRedact;
+    QString redacted;
+    if (!timeEditorSaves(desktop, work.path(), QStringLiteral("redact"), pixelateRegion,
+                         &oursRedact, &redacted)) {
+        return 1;
+    }
+    if (!pixelatedAsAsked(QImage(redacted), desktop)) {
+        std::fprintf(stderr, "the editor's pixelation is not what was asked\n");
+        return 1;
+    }
+    const QString desktopPpm = work.filePath(QStringLiteral("desktop.ppm"));
+    const QString theirsRedact = work.filePath(QStringLiteral("redacted-im.png"));
+    if (!writePpm(desktop, desktopPpm)) {
+        std::fprintf(stderr, "could not write the PPM\n");
+        return 1;
+    }
+    const QString region = QStringLiteral("%1x%2+%3+%4")
+                               .arg(kRegion.width())
+                               .arg(kRegion.height())
+                               .arg(kRegion.x())
+                               .arg(kRegion.y());
+    std::vector<double> referenceRedact;
+    if (!timeConvert({desktopPpm, QStringLiteral("-region"), region, QStringLiteral("-scale"),
+                      QStringLiteral("10%"), QStringLiteral("-scale"), QStringLiteral("1000%"),
+                      theirsRedact},
+                     theirsRedact, &referenceRedact)) {
+        return 1;
+    }
+    if (!pixelatedAsAsked(QImage(theirsRedact), desktop)) {
+        std::fprintf(stderr, "ImageMagick's pixelation is not what was asked\n");
+        return 1;
+    }
+
     const double ourTime = median(ours);
     const double theirTime = median(reference);
+    const double ourRedact = median(oursRedact);
+    const double theirRedact = median(referenceRedact);
     std::printf("editor save (render + encode + write), median of %d: %.1f ms, %lld bytes\n",
                 kRounds, ourTime, static_cast<long long>(ourSize));
     std::printf("ImageMagick convert PPM -> PNG, median of %d: %.1f ms, %lld bytes\n", kRounds,
                 theirTime, static_cast<long long>(theirSize));
+    std::printf("editor pixelate 1000x600 + save, median of %d: %.1f ms\n", kRounds, ourRedact);
+    std::printf("ImageMagick -region -scale 10%% -scale 1000%%, median of %d: %.1f ms\n", kRounds,
+                theirRedact);
     std::printf("RESULT annotate_save_ratio %.3f\n", ourTime / theirTime);
     std::printf("RESULT annotate_size_ratio %.3f\n",
                 static_cast<double>(ourSize) / static_cast<double>(theirSize));
+    std::printf("RESULT redact_save_ratio %.3f\n", ourRedact / theirRedact);
     return 0;
 }

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     MultiWindow::instance().setExecutable(QString::fromLocal8Bit(argv[3]));
-    MultiWindow::instance().setMethodHandler([](const MultiWindow::MethodCall&, qint64) {});
+    MultiWindow::instance().setMethodHandler([](const MultiWindow::MethodCall&, qint64) { return true; });
     int code = 0;
     QMetaObject::invokeMethod(&app, [&] {
         [](QString folder, int runs, int* result) -> QCoro::Task<> {

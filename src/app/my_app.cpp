@@ -23,10 +23,12 @@
 #include "app/instant/instant_capture.h"
 #include "app/instant/instant_shortcuts.h"
 #include "app/instant/shortcut_settings.h"
+#include "app/modules/main/controllers/capture_controller.h"
 #include "app/routes/app_pages.h"
 #include "app/startup_probe.h"
 #include "app/sub_window.h"
 #include "app/window_ready_sequence.h"
+#include "flavors/app_identity.h"
 #include "flavors/build_config.h"
 #include "platform/connectivity.h"
 #include "platform/container.h"
@@ -98,7 +100,7 @@ void MyApp::applyTheme() {
     QApplication::setPalette(palette);
 }
 
-void MyApp::start() {
+void MyApp::start(bool hidden) {
     InitialBinding::dependencies();
     instant_ = new InstantCapture(window_, this);
     shortcuts_ = std::make_shared<InstantShortcuts>(StorageBox::open());
@@ -117,12 +119,16 @@ void MyApp::start() {
     auto* ready = new WindowReadySequence(window_);
     // The tray costs a D-Bus round; the window comes first, the tray and then the connectivity
     // listener follow once it is in place.
-    connect(ready, &WindowReadySequence::finished, this, [this] {
+    connect(ready, &WindowReadySequence::finished, this, [this, hidden] {
         initSystemTray();
+        if (hidden && !tray_) {
+            // No tray to show it from: a hidden window could never be reached.
+            onTrayClicked();
+        }
         connectivity_->watch(Connectivity::instance());
         emit windowReady();
     });
-    ready->start();
+    ready->start(hidden);
 }
 
 void MyApp::initSystemTray() {
@@ -139,6 +145,20 @@ void MyApp::initSystemTray() {
     }
     updateTrayEntries();
     menu->addSeparator();
+    // Shown while a delayed screenshot counts down: the window may be out of sight then.
+    QAction* cancelCapture = menu->addAction(QStringLiteral("Cancel screenshot"));
+    cancelCapture->setVisible(false);
+    connect(menu, &QMenu::aboutToShow, cancelCapture, [cancelCapture] {
+        auto& container = Container::instance();
+        cancelCapture->setVisible(container.hasInstance<CaptureController>() &&
+                                  container.find<CaptureController>()->countdown() > 0);
+    });
+    connect(cancelCapture, &QAction::triggered, this, [] {
+        auto& container = Container::instance();
+        if (container.hasInstance<CaptureController>()) {
+            container.find<CaptureController>()->cancelCountdown();
+        }
+    });
     QAction* exitAction = menu->addAction(QStringLiteral("Exit"));
     connect(exitAction, &QAction::triggered, this, &MyApp::exit);
     tray_->setContextMenu(menu);
@@ -191,7 +211,7 @@ void MyApp::exit() {
 namespace {
 
 // The main window's command line; a sub-window's arguments are not one.
-std::optional<InstantRequest> mainRequest(int argc, char** argv, int& exitCode) {
+std::optional<CommandLine::Result> mainCommandLine(int argc, char** argv, int& exitCode) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -202,7 +222,7 @@ std::optional<InstantRequest> mainRequest(int argc, char** argv, int& exitCode) 
     const CommandLine::Result parsed = CommandLine::parse(arguments);
     switch (parsed.outcome) {
         case CommandLine::Outcome::Run:
-            return parsed.request;
+            return parsed;
         case CommandLine::Outcome::Help:
         case CommandLine::Outcome::Version:
             fputs(qPrintable(parsed.text + QLatin1Char('\n')), stdout);
@@ -226,14 +246,19 @@ int refusedWith(const QString& refusal) {
 
 int runApplication(int argc, char** argv) {
     int exitCode = -1;
-    const std::optional<InstantRequest> request = mainRequest(argc, argv, exitCode);
+    const std::optional<CommandLine::Result> commandLine = mainCommandLine(argc, argv, exitCode);
     if (exitCode >= 0) {
         return exitCode;
     }
+    const std::optional<InstantRequest> request =
+        commandLine ? std::optional(commandLine->request) : std::nullopt;
+    // Started for the tray (the session's autostart, the bus activation): a running program
+    // is already there, and is left as it is.
+    const bool hidden = commandLine && commandLine->hidden;
     // A broken build setting ends every start, a handed-over one too.
     BuildConfig::instantiate(EnvConfig::fromSettings());
     // A running program takes the request at once, before this one opens its window.
-    if (request) {
+    if (request && !hidden) {
         QCoreApplication probe(argc, argv);
         QString refusal;
         switch (InstanceClient::offer(*request, &refusal)) {
@@ -252,6 +277,7 @@ int runApplication(int argc, char** argv) {
     const auto fontsDone = qScopeGuard([&fonts] { fonts.join(); });
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
     QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
+    QGuiApplication::setDesktopFileName(AppIdentity::desktopId());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     MyApp::applyTheme();
 
@@ -267,6 +293,9 @@ int runApplication(int argc, char** argv) {
     });
     switch (bus.claim()) {
         case InstanceBus::Claim::TakenByAnother: {
+            if (hidden) {
+                return 0;
+            }
             // Another start won the name meanwhile.
             const QString refusal = InstanceClient::handOver(*request);
             return refusal.isEmpty() ? 0 : refusedWith(refusal);
@@ -283,7 +312,7 @@ int runApplication(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { StorageBox::flushAll(); });
     MyApp main;
     root = &main;
-    main.start();
+    main.start(hidden);
     if (request->action != InstantRequest::Action::Show) {
         QObject::connect(&main, &MyApp::windowReady, &main, [&main, asked = *request] {
             main.instantCapture()->submit(asked);

@@ -33,7 +33,8 @@ public:
     // Theme: primary 0xFF2D72CB, Noto Sans.
     static void applyTheme();
 
-    void start();
+    // Hidden: the window stays closed until the tray shows it (the session's autostart start).
+    void start(bool hidden = false);
     QWidget* window() const { return window_; }
     // Made by start().
     InstantCapture* instantCapture() const { return instant_; }

@@ -19,12 +19,15 @@ int WindowReadySequence::stepDelayMs() {
 
 WindowReadySequence::WindowReadySequence(QWidget* window) : QObject(window), window_(window) {}
 
-void WindowReadySequence::start() {
+void WindowReadySequence::start(bool hidden) {
     if (!window_ || !firstReady_) {
         return;
     }
     firstReady_ = false;
-    window_->showMaximized();
+    hidden_ = hidden;
+    if (!hidden_) {
+        window_->showMaximized();
+    }
     QTimer::singleShot(stepDelayMs(), this, &WindowReadySequence::measure);
 }
 
@@ -35,7 +38,8 @@ void WindowReadySequence::measure() {
     QSize size = window_->size();
     // Window systems without a window manager ignore "maximised"; the screen's usable area is
     // what the maximised window would have covered.
-    if (QScreen* screen = window_->screen(); screen && size.width() < screen->availableSize().width() / 2) {
+    if (QScreen* screen = window_->screen();
+        screen && (hidden_ || size.width() < screen->availableSize().width() / 2)) {
         size = screen->availableSize();
     }
     AppConstanst::size = size;
@@ -48,11 +52,15 @@ void WindowReadySequence::fix() {
         return;
     }
     const QSize fixed(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight);
-    window_->showNormal();
+    if (!hidden_) {
+        window_->showNormal();
+    }
     window_->setMinimumSize(fixed);
     window_->setMaximumSize(fixed);
     window_->resize(fixed);
-    window_->show();
+    if (!hidden_) {
+        window_->show();
+    }
     if (QScreen* screen = window_->screen()) {
         // move() places the frame: its border adds to the width that must fit on the screen.
         const QRect area = screen->availableGeometry();

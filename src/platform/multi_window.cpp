@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/multi_window_link.h"
@@ -14,6 +15,9 @@ namespace tandrel {
 Q_DECLARE_LOGGING_CATEGORY(lcWindowChannel)
 
 namespace {
+
+// A window still waiting for the main window shows itself after this long anyway.
+constexpr int kShowWaitMs = 3000;
 
 Json operation(const char* name) {
     return Json{{"op", name}};
@@ -41,8 +45,9 @@ MultiWindow::MultiWindow() = default;
 MultiWindowServer& MultiWindow::server() {
     if (!server_) {
         server_ = new MultiWindowServer(this);
+        server_->setConnectDeadline(connectDeadline_);
         server_->setCallHandler([this](const QString& method, const Json& arguments, qint64 from) {
-            handle(method, arguments, from);
+            return handle(method, arguments, from);
         });
         connect(server_, &MultiWindowServer::windowConnected, this, &MultiWindow::windowConnected);
         connect(server_, &MultiWindowServer::windowClosed, this, &MultiWindow::windowClosed);
@@ -54,15 +59,16 @@ MultiWindowServer& MultiWindow::server() {
 void MultiWindow::attachSubWindow(qint64 id, QWidget* window) {
     windowId_ = id;
     window_ = window;
-    if (link_) {
-        return;
-    }
+    showWhenSettled_ = false;
+    // Attached again (tests): a fresh link for the window it now is.
+    delete link_;
     link_ = new MultiWindowLink(this);
     link_->setCallHandler(
-        [this](const QString& method, const Json& arguments) { handle(method, arguments, 0); });
+        [this](const QString& method, const Json& arguments) { return handle(method, arguments, 0); });
     connect(link_, &MultiWindowLink::operationReceived, this, &MultiWindow::apply);
     connect(link_, &MultiWindowLink::settled, this, [this](bool) {
         if (showWhenSettled_ && window_) {
+            showWhenSettled_ = false;
             window_->show();
         }
     });
@@ -140,22 +146,31 @@ bool MultiWindow::isWindowConnected(qint64 id) const {
     return server_ && server_->isConnected(id);
 }
 
-QCoro::Task<bool> MultiWindow::invokeMethod(qint64 targetId, QString method, Json arguments) {
+QCoro::Task<CallOutcome> MultiWindow::invokeMethod(qint64 targetId, QString method,
+                                                   Json arguments) {
     if (targetId == windowId_) {
-        handle(method, arguments, windowId_);
-        co_return true;
+        co_return handle(method, arguments, windowId_) ? CallOutcome::handled
+                                                       : CallOutcome::unhandled;
     }
     if (link_) {
         // A sub-window speaks only with the main window.
         if (targetId != 0) {
-            co_return false;
+            co_return CallOutcome::unreachable;
         }
-        co_return co_await link_->call(std::move(method), std::move(arguments));
+        co_return co_await link_->call(std::move(method), std::move(arguments), callDeadline_);
     }
     if (server_) {
-        co_return co_await server_->call(targetId, std::move(method), std::move(arguments));
+        co_return co_await server_->call(targetId, std::move(method), std::move(arguments),
+                                         callDeadline_);
     }
-    co_return false;
+    co_return CallOutcome::unreachable;
+}
+
+void MultiWindow::setConnectDeadline(std::chrono::milliseconds deadline) {
+    connectDeadline_ = deadline;
+    if (server_) {
+        server_->setConnectDeadline(deadline);
+    }
 }
 
 void MultiWindow::setMethodHandler(MethodHandler handler) {
@@ -166,10 +181,8 @@ void MultiWindow::setMethodHandler(MethodHandler handler) {
     }
 }
 
-void MultiWindow::handle(const QString& method, const Json& arguments, qint64 fromWindowId) {
-    if (handler_) {
-        handler_(MethodCall{method, arguments}, fromWindowId);
-    }
+bool MultiWindow::handle(const QString& method, const Json& arguments, qint64 fromWindowId) {
+    return handler_ && handler_(MethodCall{method, arguments}, fromWindowId);
 }
 
 void MultiWindow::apply(const Json& message) {
@@ -195,6 +208,13 @@ void MultiWindow::apply(const Json& message) {
         // Shown once whatever the main window asked before has been applied.
         if (link_ && link_->state() == MultiWindowLink::State::connecting) {
             showWhenSettled_ = true;
+            // A busy main window must not keep the preview hidden.
+            QTimer::singleShot(kShowWaitMs, this, [this] {
+                if (showWhenSettled_ && window_) {
+                    showWhenSettled_ = false;
+                    window_->show();
+                }
+            });
         } else {
             window_->show();
         }

@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <chrono>
 #include <functional>
 
+#include "platform/call_outcome.h"
 #include "platform/json.h"
 
 class QWidget;
@@ -29,10 +31,13 @@ class MultiWindowServer;
 // Sub-window (started with "multi_window", id, JSON text):
 //   MultiWindow::instance().attachSubWindow(id, topLevelWidget);
 //   MultiWindow::instance().show(id);                     // shown once the main window answered
-//   bool delivered = co_await MultiWindow::instance().invokeMethod(0, "onUpload", arguments);
+//   CallOutcome outcome = co_await MultiWindow::instance().invokeMethod(0, "onUpload", arguments);
 //   MultiWindow::instance().close(id);                    // closes the window, ends the process
-// invokeMethod completes when the target's handler has returned; false when the target is gone
-// (the main window closed, a sub-window ended) or never existed.
+// invokeMethod completes when the target's handler has returned, with whether it acted on the
+// call; unreachable when the target is gone (the main window closed, a sub-window ended) or
+// never existed; timedOut when no answer came within the call deadline. A sub-window whose
+// connection failed connects again on its next call. A started window that never connects is
+// forgotten after the connect deadline (windowClosed).
 //
 // The main window listens on a local socket only this user can open; a sub-window proves it was
 // started by this main window with a secret for this run, handed over in its environment.
@@ -45,7 +50,8 @@ class MultiWindow : public QObject {
         QString method;
         Json arguments;
     };
-    using MethodHandler = std::function<void(const MethodCall& call, qint64 fromWindowId)>;
+    // Returns whether it acted on the call; the caller learns the answer.
+    using MethodHandler = std::function<bool(const MethodCall& call, qint64 fromWindowId)>;
 
     static constexpr const char* kServerVariable = "TANDREL_WINDOW_SERVER";
     static constexpr const char* kSecretVariable = "TANDREL_WINDOW_SECRET";
@@ -62,7 +68,12 @@ class MultiWindow : public QObject {
     void center(qint64 id);
     void show(qint64 id);
     void close(qint64 id);
-    QCoro::Task<bool> invokeMethod(qint64 targetId, QString method, Json arguments);
+    QCoro::Task<CallOutcome> invokeMethod(qint64 targetId, QString method, Json arguments);
+    // How long a call may wait for its answer, connecting included.
+    void setCallDeadline(std::chrono::milliseconds deadline) { callDeadline_ = deadline; }
+    std::chrono::milliseconds callDeadline() const { return callDeadline_; }
+    // How long a started window has to connect before it is forgotten.
+    void setConnectDeadline(std::chrono::milliseconds deadline);
     // One handler per window; a later one replaces the earlier.
     void setMethodHandler(MethodHandler handler);
 
@@ -82,7 +93,7 @@ class MultiWindow : public QObject {
     MultiWindow();
     MultiWindowServer& server();
     void apply(const Json& operation);
-    void handle(const QString& method, const Json& arguments, qint64 fromWindowId);
+    bool handle(const QString& method, const Json& arguments, qint64 fromWindowId);
 
     qint64 windowId_ = 0;
     qint64 nextId_ = 1;
@@ -92,6 +103,8 @@ class MultiWindow : public QObject {
     MultiWindowLink* link_ = nullptr;
     QPointer<QWidget> window_;
     bool showWhenSettled_ = false;
+    std::chrono::milliseconds callDeadline_ = std::chrono::seconds(30);
+    std::chrono::milliseconds connectDeadline_ = std::chrono::minutes(2);
 };
 
 }  // namespace tandrel

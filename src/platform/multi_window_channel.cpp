@@ -3,6 +3,7 @@
 #include <QCoro/QCoroSignal>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QtEndian>
 
 namespace tandrel {
@@ -42,19 +43,29 @@ void MultiWindowChannel::send(const Json& message) {
     socket_->flush();
 }
 
-QCoro::Task<bool> MultiWindowChannel::call(QString method, Json arguments) {
+QCoro::Task<CallOutcome> MultiWindowChannel::call(QString method, Json arguments,
+                                                  std::chrono::milliseconds deadline) {
     if (!isOpen()) {
-        co_return false;
+        co_return CallOutcome::unreachable;
     }
     const quint64 seq = nextSeq_++;
-    auto result = std::make_shared<std::optional<bool>>();
+    auto result = std::make_shared<std::optional<CallOutcome>>();
     pending_[seq] = result;
     send(Json{{"call", {{"seq", seq}, {"method", toStd(method)}, {"arguments", std::move(arguments)}}}});
+    // A hung peer must not hold the caller for ever; a late answer is then ignored.
+    QTimer::singleShot(deadline, this, [this, seq] {
+        const auto found = pending_.find(seq);
+        if (found != pending_.end()) {
+            *found->second = CallOutcome::timedOut;
+            pending_.erase(found);
+            emit replied();
+        }
+    });
     QPointer<MultiWindowChannel> self(this);
     while (!result->has_value() && self) {
         co_await qCoro(self.data(), &MultiWindowChannel::replied);
     }
-    co_return result->value_or(false);
+    co_return result->value_or(CallOutcome::unreachable);
 }
 
 void MultiWindowChannel::drop(const QString& reason) {
@@ -75,7 +86,7 @@ void MultiWindowChannel::finishCalls() {
         return;
     }
     for (auto& [seq, result] : pending_) {
-        *result = false;
+        *result = CallOutcome::unreachable;
     }
     pending_.clear();
     emit replied();
@@ -117,16 +128,17 @@ void MultiWindowChannel::dispatch(const Json& message) {
         const quint64 number = seq->get<quint64>();
         const auto arguments = call->find("arguments");
         QPointer<MultiWindowChannel> self(this);
+        bool handled = false;
         if (callHandler_) {
             try {
-                callHandler_(toQt(method->get<std::string>()),
-                             arguments != call->end() ? *arguments : Json());
+                handled = callHandler_(toQt(method->get<std::string>()),
+                                       arguments != call->end() ? *arguments : Json());
             } catch (const std::exception& error) {
                 qCWarning(lcWindowChannel) << "a window message handler failed:" << error.what();
             }
         }
         if (self) {
-            send(Json{{"done", number}});
+            send(Json{{"done", number}, {"handled", handled}});
         }
         return;
     }
@@ -137,7 +149,10 @@ void MultiWindowChannel::dispatch(const Json& message) {
         }
         const auto found = pending_.find(done->get<quint64>());
         if (found != pending_.end()) {
-            *found->second = true;
+            // Only an explicit yes counts: the sender must not believe a file was taken.
+            const auto handled = message.find("handled");
+            const bool yes = handled != message.end() && handled->is_boolean() && handled->get<bool>();
+            *found->second = yes ? CallOutcome::handled : CallOutcome::unhandled;
             pending_.erase(found);
             emit replied();
         }

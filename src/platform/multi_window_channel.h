@@ -2,12 +2,14 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <chrono>
 #include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "platform/call_outcome.h"
 #include "platform/json.h"
 
 class QLocalSocket;
@@ -22,8 +24,9 @@ class MultiWindowChannel : public QObject {
   public:
     static constexpr qint64 kMaxFrameBytes = 1 << 20;
 
-    // Handles a call from the other side; the reply goes back once it returns.
-    using CallHandler = std::function<void(const QString& method, const Json& arguments)>;
+    // Handles a call from the other side and says whether it acted on it; the reply, with
+    // that answer, goes back once it returns.
+    using CallHandler = std::function<bool(const QString& method, const Json& arguments)>;
 
     // Takes ownership of the socket.
     explicit MultiWindowChannel(QLocalSocket* socket, QObject* parent = nullptr);
@@ -32,8 +35,10 @@ class MultiWindowChannel : public QObject {
     bool isOpen() const;
     void send(const Json& message);
     void setCallHandler(CallHandler handler) { callHandler_ = std::move(handler); }
-    // True once the other side's handler has completed; false when the connection ends first.
-    QCoro::Task<bool> call(QString method, Json arguments);
+    // Completes with the other side's answer once its handler has returned; unreachable when
+    // the connection ends first, timedOut when no answer came within the deadline.
+    QCoro::Task<CallOutcome> call(QString method, Json arguments,
+                                  std::chrono::milliseconds deadline);
     // Ends the connection; `reason` goes to the log when given.
     void drop(const QString& reason = {});
 
@@ -52,8 +57,8 @@ class MultiWindowChannel : public QObject {
 
     QLocalSocket* socket_;
     CallHandler callHandler_;
-    // Calls waiting for their reply, by sequence number: the flag they finish with.
-    std::map<quint64, std::shared_ptr<std::optional<bool>>> pending_;
+    // Calls waiting for their reply, by sequence number: how they finish.
+    std::map<quint64, std::shared_ptr<std::optional<CallOutcome>>> pending_;
     quint64 nextSeq_ = 1;
     bool closed_ = false;
 };

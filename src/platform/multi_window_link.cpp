@@ -1,9 +1,9 @@
 #include "platform/multi_window_link.h"
 
 #include <QCoro/QCoroSignal>
+#include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include "platform/multi_window.h"
 #include "platform/multi_window_channel.h"
@@ -12,54 +12,52 @@ namespace tandrel {
 
 Q_DECLARE_LOGGING_CATEGORY(lcWindowChannel)
 
-namespace {
-constexpr int kConnectTimeoutMs = 3000;
-}
-
 MultiWindowLink::MultiWindowLink(QObject* parent) : QObject(parent) {}
 
 void MultiWindowLink::connectToMainWindow(qint64 windowId) {
     if (state_ != State::idle) {
         return;
     }
-    const QString server = qEnvironmentVariable(MultiWindow::kServerVariable);
-    const QByteArray secret = qgetenv(MultiWindow::kSecretVariable);
+    windowId_ = windowId;
+    server_ = qEnvironmentVariable(MultiWindow::kServerVariable);
+    secret_ = qgetenv(MultiWindow::kSecretVariable);
     qunsetenv(MultiWindow::kSecretVariable);
-    if (server.isEmpty() || secret.isEmpty()) {
+    attempt();
+}
+
+void MultiWindowLink::attempt() {
+    if (server_.isEmpty() || secret_.isEmpty()) {
         settle(false);
         return;
     }
     state_ = State::connecting;
     auto* socket = new QLocalSocket;
-    channel_ = new MultiWindowChannel(socket, this);
-    channel_->setCallHandler([this](const QString& method, const Json& arguments) {
-        if (handler_) {
-            handler_(method, arguments);
-        }
+    auto* channel = new MultiWindowChannel(socket, this);
+    channel_ = channel;
+    channel->setCallHandler([this](const QString& method, const Json& arguments) {
+        return handler_ ? handler_(method, arguments) : false;
     });
-    connect(channel_, &MultiWindowChannel::received, this, &MultiWindowLink::onMessage);
-    connect(channel_, &MultiWindowChannel::closed, this, [this] {
+    connect(channel, &MultiWindowChannel::received, this, &MultiWindowLink::onMessage);
+    connect(channel, &MultiWindowChannel::closed, this, [this, channel] {
+        channel->deleteLater();
+        if (channel != channel_) {
+            return;
+        }
         if (state_ == State::connecting) {
             settle(false);
         } else if (state_ == State::connected) {
             state_ = State::unavailable;
             emit lost();
         }
-        channel_->deleteLater();
     });
-    connect(socket, &QLocalSocket::connected, this, [this, windowId, secret] {
-        channel_->send(Json{{"hello", {{"id", windowId}, {"secret", secret.toStdString()}}}});
+    connect(socket, &QLocalSocket::connected, this, [channel, windowId = windowId_,
+                                                      secret = secret_] {
+        channel->send(Json{{"hello", {{"id", windowId}, {"secret", secret.toStdString()}}}});
     });
-    QTimer::singleShot(kConnectTimeoutMs, this, [this] {
-        if (state_ == State::connecting) {
-            qCWarning(lcWindowChannel) << "the main window did not answer";
-            channel_->drop();
-        }
-    });
-    socket->connectToServer(server);
+    socket->connectToServer(server_);
 }
 
-void MultiWindowLink::setCallHandler(std::function<void(const QString&, const Json&)> handler) {
+void MultiWindowLink::setCallHandler(std::function<bool(const QString&, const Json&)> handler) {
     handler_ = std::move(handler);
 }
 
@@ -86,15 +84,28 @@ void MultiWindowLink::onMessage(const Json& message) {
     }
 }
 
-QCoro::Task<bool> MultiWindowLink::call(QString method, Json arguments) {
+QCoro::Task<CallOutcome> MultiWindowLink::call(QString method, Json arguments,
+                                               std::chrono::milliseconds deadline) {
     QPointer<MultiWindowLink> self(this);
+    const QDeadlineTimer until(deadline);
+    if (state_ == State::unavailable) {
+        attempt();
+    }
     if (state_ == State::connecting) {
-        co_await qCoro(this, &MultiWindowLink::settled);
+        const auto settledInTime = co_await qCoro(this, &MultiWindowLink::settled, deadline);
+        if (!self) {
+            co_return CallOutcome::unreachable;
+        }
+        if (!settledInTime) {
+            qCWarning(lcWindowChannel) << "the main window did not answer in time";
+            co_return CallOutcome::timedOut;
+        }
     }
-    if (!self || state_ != State::connected || !channel_) {
-        co_return false;
+    if (state_ != State::connected || !channel_) {
+        co_return CallOutcome::unreachable;
     }
-    co_return co_await channel_->call(std::move(method), std::move(arguments));
+    const auto left = std::chrono::milliseconds(std::max<qint64>(until.remainingTime(), 1));
+    co_return co_await channel_->call(std::move(method), std::move(arguments), left);
 }
 
 }  // namespace tandrel

@@ -97,6 +97,18 @@ QString MultiWindowServer::serverName() const {
 
 void MultiWindowServer::expect(qint64 id, qint64 pid) {
     windows_[id].pid = pid;
+    QTimer::singleShot(connectDeadline_, this, [this, id] { expire(id); });
+}
+
+void MultiWindowServer::expire(qint64 id) {
+    const auto found = windows_.find(id);
+    if (found == windows_.end() || found->second.channel) {
+        return;
+    }
+    // By now its process may be gone and its pid another program's: it is not signalled.
+    qCWarning(lcWindowChannel) << "window" << id << "never connected; forgotten";
+    windows_.erase(found);
+    emit windowClosed(id);
 }
 
 bool MultiWindowServer::isConnected(qint64 id) const {
@@ -116,12 +128,14 @@ void MultiWindowServer::sendOperation(qint64 id, Json operation) {
     }
 }
 
-QCoro::Task<bool> MultiWindowServer::call(qint64 id, QString method, Json arguments) {
+QCoro::Task<CallOutcome> MultiWindowServer::call(qint64 id, QString method, Json arguments,
+                                                 std::chrono::milliseconds deadline) {
     const auto found = windows_.find(id);
     if (found == windows_.end() || !found->second.channel) {
-        co_return false;
+        co_return CallOutcome::unreachable;
     }
-    co_return co_await found->second.channel->call(std::move(method), std::move(arguments));
+    co_return co_await found->second.channel->call(std::move(method), std::move(arguments),
+                                                   deadline);
 }
 
 void MultiWindowServer::forget(qint64 id) {
@@ -159,6 +173,7 @@ void MultiWindowServer::accept() {
         });
         channel->setCallHandler([channel](const QString&, const Json&) {
             channel->drop(QStringLiteral("a call before the peer introduced itself"));
+            return false;
         });
     }
 }
@@ -187,9 +202,7 @@ void MultiWindowServer::authenticate(MultiWindowChannel* channel, const Json& me
     Window& window = found->second;
     window.channel = channel;
     channel->setCallHandler([this, windowId](const QString& method, const Json& arguments) {
-        if (handler_) {
-            handler_(method, arguments, windowId);
-        }
+        return handler_ ? handler_(method, arguments, windowId) : false;
     });
     connect(channel, &MultiWindowChannel::closed, this, [this, windowId, channel] {
         const auto entry = windows_.find(windowId);

@@ -1,4 +1,5 @@
-// Renders one SVG to a PNG at twice its nominal size, for crisp icons on HiDPI screens.
+// Renders one SVG to a PNG: at twice its nominal size, for crisp icons on HiDPI screens, or at a
+// given size in pixels (the longer side; the application icon in each size of the icon theme).
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,8 +10,8 @@
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tandrel-svg2png input.svg output.png\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: tandrel-svg2png input.svg output.png [size]\n");
         return 2;
     }
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
@@ -18,7 +19,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const QSize size = renderer.defaultSize().isEmpty() ? QSize(96, 96) : renderer.defaultSize() * 2;
+    QSize size = renderer.defaultSize().isEmpty() ? QSize(96, 96) : renderer.defaultSize() * 2;
+    if (argc == 4) {
+        bool ok = false;
+        const int side = QByteArray(argv[3]).toInt(&ok);
+        if (!ok || side < 1 || side > 4096) {
+            std::fprintf(stderr, "size must be 1 to 4096 pixels, not %s\n", argv[3]);
+            return 2;
+        }
+        size.scale(side, side, Qt::KeepAspectRatio);
+    }
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -37,7 +37,9 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments) {
     const QCommandLineOption upload(QStringLiteral("upload"),
                                     QStringLiteral("capture: uploads the screenshot at once "
                                                    "instead of opening its preview."));
-    parser.addOptions({help, version, delay, copy, upload});
+    const QCommandLineOption hidden(QStringLiteral("hidden"),
+                                    QStringLiteral("Starts in the tray, the window hidden."));
+    parser.addOptions({help, version, hidden, delay, copy, upload});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("capture or record"),
                                  QStringLiteral("[capture|record]"));
     parser.addPositionalArgument(QStringLiteral("target"),
@@ -58,11 +60,15 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments) {
     InstantRequest& request = result.request;
     const QStringList words = parser.positionalArguments();
     const bool captureOptions = parser.isSet(delay) || parser.isSet(copy) || parser.isSet(upload);
+    result.hidden = parser.isSet(hidden);
     if (words.isEmpty()) {
         if (captureOptions) {
             return failure(QStringLiteral("--delay, --copy and --upload go with capture"));
         }
         return result;
+    }
+    if (result.hidden) {
+        return failure(QStringLiteral("--hidden goes alone"));
     }
     const QString command = words.first();
     if (command != QLatin1String("capture") && command != QLatin1String("record")) {

@@ -11,6 +11,7 @@ namespace tandrel {
 //   tandrel                                   show the window
 //   tandrel capture region|window|screen [--delay SECONDS] [--copy] [--upload]
 //   tandrel record screen|window
+//   tandrel --hidden                          start in the tray, the window hidden
 //   tandrel --version | --help
 class CommandLine {
   public:
@@ -24,6 +25,9 @@ class CommandLine {
         InstantRequest request;
         // Help: the help text; Version: the version line; Error: what is wrong.
         QString text;
+        // Run: start in the tray with the window hidden (the session's autostart entry, and
+        // the bus activation); a running program is left as it is.
+        bool hidden = false;
     };
 
     // arguments: as the program got them, its own name first.

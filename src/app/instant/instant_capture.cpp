@@ -2,15 +2,14 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
-#include <QClipboard>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/bindings/data_layer.h"
+#include "app/core/helper/copy_handover.h"
 #include "app/core/values/app_utils.h"
 #include "app/data/model/recorder.h"
 #include "app/modules/main/controllers/capture_controller.h"
@@ -113,11 +112,14 @@ QCoro::Task<> InstantCapture::capture(InstantRequest request) {
     capturing_ = true;
     QPointer<InstantCapture> self(this);
     if (request.delayMs > 0) {
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(request.delayMs);
-        co_await wait;
+        // The Screenshoot tab's countdown: Esc there or the tray's entry cancels it.
+        const std::shared_ptr<CaptureController> controller = findController<CaptureController>();
+        const bool counted = co_await controller->countDown(request.delayMs);
         if (!self) {
+            co_return;
+        }
+        if (!counted) {
+            capturing_ = false;
             co_return;
         }
     }
@@ -150,9 +152,7 @@ QCoro::Task<> InstantCapture::capture(InstantRequest request) {
     }
     emit captured(path);
     if (request.copy) {
-        QGuiApplication::clipboard()->setImage(shot);
-        Notices::instance().show(QStringLiteral("Screenshot copied"),
-                                 QStringLiteral("It is on the clipboard."), Notices::kGreen);
+        CopyHandover::copyFile(path);
     }
     if (request.upload && signedIn()) {
         const auto controller = findController<CaptureController>();

@@ -43,12 +43,6 @@ QNetworkReply::NetworkError replyError(QAbstractSocket::SocketError error) {
     }
 }
 
-bool isToken(QByteArrayView text) {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return uchar(c) > 0x20 && uchar(c) < 0x7f && c != ':';
-    });
-}
-
 bool breaksLine(QByteArrayView text) {
     return text.contains('\r') || text.contains('\n') || text.contains('\0');
 }
@@ -102,7 +96,7 @@ QByteArray FormUploadWorker::requestHead(QString* problem) const {
             target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
         }
     }
-    if (!isToken(route_.method)) {
+    if (!isHttpToken(route_.method)) {
         *problem = QStringLiteral("The request method is not a valid token");
         return {};
     }
@@ -110,7 +104,7 @@ QByteArray FormUploadWorker::requestHead(QString* problem) const {
         route_.method + ' ' + target + " HTTP/1.1\r\nHost: " + hostField(url) + "\r\n";
     bool mimeVersion = false;
     for (const auto& [name, value] : route_.headers) {
-        if (!isToken(name) || breaksLine(value)) {
+        if (!isHttpToken(name) || breaksLine(value)) {
             *problem = QStringLiteral("The request header %1 is malformed")
                            .arg(QString::fromLatin1(name.left(64)));
             return {};

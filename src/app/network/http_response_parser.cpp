@@ -16,12 +16,6 @@ bool isDigits(QByteArrayView text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool isToken(QByteArrayView text) {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return uchar(c) > 0x20 && uchar(c) < 0x7f && c != ':';
-    });
-}
-
 // The values of every header of that name, split at commas.
 QByteArrayList listValues(const HttpHeaders& headers, QByteArrayView name) {
     QByteArrayList values;
@@ -173,7 +167,7 @@ bool HttpResponseParser::parseHeader(const QByteArray& line) {
         return true;
     }
     const qsizetype colon = line.indexOf(':');
-    if (colon <= 0 || !isToken(line.left(colon))) {
+    if (colon <= 0 || !isHttpToken(line.left(colon))) {
         fail(QStringLiteral("The answer has a malformed header line"));
         return false;
     }

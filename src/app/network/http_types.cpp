@@ -1,5 +1,7 @@
 #include "app/network/http_types.h"
 
+#include <algorithm>
+
 #include "platform/json_parse.h"
 
 namespace tandrel {
@@ -20,6 +22,12 @@ QByteArray encodeQueryPart(const QString& text) {
 }
 
 }  // namespace
+
+bool isHttpToken(QByteArrayView text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return uchar(c) > 0x20 && uchar(c) < 0x7f && c != ':';
+    });
+}
 
 QByteArray HttpRequest::header(const QByteArray& name) const {
     const int index = indexOfHeader(headers, name);

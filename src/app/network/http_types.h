@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -15,6 +16,9 @@
 namespace tandrel {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// A method or header name as HTTP allows it: visible ASCII without the name/value separator.
+bool isHttpToken(QByteArrayView text);
 
 // One file part of a multipart form: read from disk while it is sent.
 struct HttpFormFile {

@@ -12,6 +12,10 @@ enum class FreeStyleMode { None, Draw, Erase };
 
 enum class ShapeType { None, Line, Arrow, DoubleArrow, Rectangle, Oval };
 
+// Marks over the picture: a multiplied highlighter box, redaction by a solid box or by
+// pixelation, and numbered steps placed by clicks. They use the shape paint's colour and width.
+enum class MarkTool { None, Highlight, RedactBox, Pixelate, Step };
+
 // Everything a DrawingCanvas is created with.
 struct CanvasSettings {
     struct Text {
@@ -27,6 +31,9 @@ struct CanvasSettings {
         // After one shape has been drawn the shape tool returns to none.
         bool drawOnce = true;
         ShapePaint paint;
+    };
+    struct Marks {
+        MarkTool tool = MarkTool::None;
     };
     struct Objects {
         bool movable = true;
@@ -50,6 +57,7 @@ struct CanvasSettings {
     Text text;
     FreeStyle freeStyle;
     Shapes shapes;
+    Marks marks;
     Objects objects;
     Zoom zoom;
 };

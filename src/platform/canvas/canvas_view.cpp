@@ -177,7 +177,11 @@ void CanvasView::startDrag(QMouseEvent* event) {
         drag_ = Drag::Stroke;
         return;
     }
-    if (canvas_->shapeType() != ShapeType::None) {
+    if (canvas_->markTool() == MarkTool::Step) {
+        canvas_->addStep(pos);
+        return;
+    }
+    if (canvas_->dragDraws()) {
         canvas_->beginShape(pos);
         drag_ = Drag::Shape;
         return;
@@ -283,7 +287,8 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     const QPointF pos = toCanvas(event->position());
     const bool toolActive =
-        canvas_->freeStyleMode() != FreeStyleMode::None || canvas_->shapeType() != ShapeType::None;
+        canvas_->freeStyleMode() != FreeStyleMode::None || canvas_->dragDraws() ||
+        canvas_->markTool() != MarkTool::None;
     if (canvas_->editingText() && canvas_->drawableAt(pos) == canvas_->editingText()) {
         drag_ = Drag::Forward;
         QGraphicsView::mouseDoubleClickEvent(event);
@@ -329,6 +334,8 @@ void CanvasView::keyPressEvent(QKeyEvent* event) {
             canvas_->setFreeStyleMode(FreeStyleMode::None);
         } else if (canvas_->shapeType() != ShapeType::None) {
             canvas_->setShapeType(ShapeType::None);
+        } else if (canvas_->markTool() != MarkTool::None) {
+            canvas_->setMarkTool(MarkTool::None);
         } else {
             canvas_->selectDrawable(nullptr);
         }
@@ -392,7 +399,7 @@ void CanvasView::updateCursor(const QPointF& viewportPos) {
         viewport()->setCursor(brushCursor());
         return;
     }
-    if (canvas_->shapeType() != ShapeType::None) {
+    if (canvas_->dragDraws() || canvas_->markTool() == MarkTool::Step) {
         viewport()->setCursor(Qt::CrossCursor);
         return;
     }

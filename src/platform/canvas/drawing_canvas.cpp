@@ -10,11 +10,14 @@
 
 #include "platform/canvas/add_drawable_command.h"
 #include "platform/canvas/add_stroke_command.h"
+#include "platform/canvas/highlight_drawable.h"
 #include "platform/canvas/ink_layer.h"
 #include "platform/canvas/png_encoder.h"
+#include "platform/canvas/redact_drawable.h"
 #include "platform/canvas/remove_drawable_command.h"
 #include "platform/canvas/selection_overlay.h"
 #include "platform/canvas/shape_drawable.h"
+#include "platform/canvas/step_drawable.h"
 #include "platform/canvas/text_drawable.h"
 #include "platform/canvas/transform_drawable_command.h"
 
@@ -41,10 +44,13 @@ bool isOpaque(const QImage& image) {
     return true;
 }
 
+// A step's diameter is this many times the paint's stroke width (at least 16 units).
+constexpr double kStepScale = 5.0;
+
 // Squares and circles for closed shapes, 45° steps for lines.
-QPointF constrained(ShapeType type, const QPointF& start, const QPointF& end) {
+QPointF constrained(bool closed, const QPointF& start, const QPointF& end) {
     const QPointF d = end - start;
-    if (type == ShapeType::Rectangle || type == ShapeType::Oval) {
+    if (closed) {
         const double side = std::max(std::abs(d.x()), std::abs(d.y()));
         return start + QPointF(std::copysign(side, d.x()), std::copysign(side, d.y()));
     }
@@ -110,6 +116,7 @@ void DrawingCanvas::onHistoryChanged() {
     if (selected_ && selected_->scene() != scene_.get()) {
         selectDrawable(nullptr);
     }
+    renumberSteps();
     emit changed();
 }
 
@@ -163,6 +170,7 @@ void DrawingCanvas::setFreeStyleMode(FreeStyleMode mode) {
         endTextEditing();
         selectDrawable(nullptr);
         settings_.shapes.shape = ShapeType::None;
+        settings_.marks.tool = MarkTool::None;
     }
     settings_.freeStyle.mode = mode;
     emit changed();
@@ -221,6 +229,7 @@ void DrawingCanvas::addText() {
     endTextEditing();
     settings_.freeStyle.mode = FreeStyleMode::None;
     settings_.shapes.shape = ShapeType::None;
+    settings_.marks.tool = MarkTool::None;
     auto* text = adopt(std::make_unique<TextDrawable>(settings_.text.style));
     const QRectF area = visibleArea_.isEmpty() ? canvasRect() : visibleArea_;
     text->setPos(area.center());
@@ -297,6 +306,7 @@ void DrawingCanvas::setShapeType(ShapeType type) {
         endTextEditing();
         selectDrawable(nullptr);
         settings_.freeStyle.mode = FreeStyleMode::None;
+        settings_.marks.tool = MarkTool::None;
     }
     settings_.shapes.shape = type;
     emit changed();
@@ -307,30 +317,52 @@ void DrawingCanvas::setShapePaint(const ShapePaint& paint) {
     emit changed();
 }
 
+bool DrawingCanvas::dragDraws() const {
+    const MarkTool tool = settings_.marks.tool;
+    return settings_.shapes.shape != ShapeType::None || tool == MarkTool::Highlight ||
+           tool == MarkTool::RedactBox || tool == MarkTool::Pixelate;
+}
+
+std::unique_ptr<SpanDrawable> DrawingCanvas::makeSpanDrawable() const {
+    const ShapePaint& paint = settings_.shapes.paint;
+    switch (settings_.marks.tool) {
+        case MarkTool::Highlight:
+            return std::make_unique<HighlightDrawable>(paint.color);
+        case MarkTool::RedactBox:
+            return std::make_unique<RedactDrawable>(RedactDrawable::Kind::Box, paint.color, 0,
+                                                    this);
+        case MarkTool::Pixelate:
+            return std::make_unique<RedactDrawable>(RedactDrawable::Kind::Pixelate, paint.color,
+                                                    paint.strokeWidth * 2, this);
+        case MarkTool::None:
+        case MarkTool::Step:
+            break;
+    }
+    return std::make_unique<ShapeDrawable>(settings_.shapes.shape, paint);
+}
+
 void DrawingCanvas::beginShape(const QPointF& point) {
-    if (settings_.shapes.shape == ShapeType::None || drawingShape_) {
+    if (!dragDraws() || drawing_) {
         return;
     }
     endTextEditing();
-    drawingShape_ =
-        adopt(std::make_unique<ShapeDrawable>(settings_.shapes.shape, settings_.shapes.paint));
+    drawing_ = adopt(makeSpanDrawable());
     shapeStart_ = point;
-    drawingShape_->setSpan(point, point);
-    scene_->addItem(drawingShape_);
+    drawing_->setSpan(point, point);
+    scene_->addItem(drawing_);
 }
 
 void DrawingCanvas::updateShape(const QPointF& point, bool constrain) {
-    if (!drawingShape_) {
+    if (!drawing_) {
         return;
     }
-    const QPointF end =
-        constrain ? constrained(drawingShape_->shapeType(), shapeStart_, point) : point;
-    drawingShape_->setSpan(shapeStart_, end);
+    const QPointF end = constrain ? constrained(drawing_->isClosed(), shapeStart_, point) : point;
+    drawing_->setSpan(shapeStart_, end);
 }
 
 void DrawingCanvas::endShape() {
-    ShapeDrawable* shape = drawingShape_;
-    drawingShape_ = nullptr;
+    SpanDrawable* shape = drawing_;
+    drawing_ = nullptr;
     if (!shape) {
         return;
     }
@@ -340,10 +372,52 @@ void DrawingCanvas::endShape() {
         return;
     }
     push(new AddDrawableCommand(scene_.get(), shape));
-    if (settings_.shapes.drawOnce) {
+    if (settings_.shapes.drawOnce && dynamic_cast<ShapeDrawable*>(shape)) {
         settings_.shapes.shape = ShapeType::None;
     }
     selectDrawable(shape);
+}
+
+// --- marks -----------------------------------------------------------------------------------
+
+void DrawingCanvas::setMarkTool(MarkTool tool) {
+    if (tool != MarkTool::None) {
+        endTextEditing();
+        selectDrawable(nullptr);
+        settings_.freeStyle.mode = FreeStyleMode::None;
+        settings_.shapes.shape = ShapeType::None;
+    }
+    settings_.marks.tool = tool;
+    emit changed();
+}
+
+StepDrawable* DrawingCanvas::addStep(const QPointF& centre) {
+    endTextEditing();
+    const ShapePaint& paint = settings_.shapes.paint;
+    auto* step =
+        adopt(std::make_unique<StepDrawable>(paint.color, paint.strokeWidth * kStepScale));
+    step->setPos(centre);
+    push(new AddDrawableCommand(scene_.get(), step));
+    return step;
+}
+
+QList<StepDrawable*> DrawingCanvas::steps() const {
+    QList<StepDrawable*> result;
+    for (CanvasObject* object : drawables()) {
+        if (auto* step = dynamic_cast<StepDrawable*>(object)) {
+            result.append(step);
+        }
+    }
+    return result;
+}
+
+void DrawingCanvas::renumberSteps() {
+    // Numbers follow the placing order (z grows with each new object), whatever was removed or
+    // brought back.
+    int number = 0;
+    for (StepDrawable* step : steps()) {
+        step->setNumber(++number);
+    }
 }
 
 // --- objects ---------------------------------------------------------------------------------
@@ -442,6 +516,27 @@ QImage DrawingCanvas::backgroundAt(const QSize& size) const {
     return image;
 }
 
+void DrawingCanvas::paintItems(QImage& image, const QList<QGraphicsItem*>& items) {
+    // Only the given items show; the others are hidden for this pass.
+    QList<QGraphicsItem*> hidden;
+    for (QGraphicsItem* item : scene_->items()) {
+        if (!item->parentItem() && item->isVisible() && !items.contains(item)) {
+            item->setVisible(false);
+            hidden.append(item);
+        }
+    }
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                               QPainter::SmoothPixmapTransform);
+        scene_->render(&painter, QRectF(QPointF(), QSizeF(image.size())), canvasRect(),
+                       Qt::IgnoreAspectRatio);
+    }
+    for (QGraphicsItem* item : hidden) {
+        item->setVisible(true);
+    }
+}
+
 QImage DrawingCanvas::render(const QSize& size) {
     if (size.isEmpty() || canvasSize_.isEmpty()) {
         return {};
@@ -456,16 +551,31 @@ QImage DrawingCanvas::render(const QSize& size) {
     } catch (const std::bad_alloc&) {
         return {};
     }
-    const bool overlayShown = overlay_->isVisible();
-    overlay_->setVisible(false);
-    {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                               QPainter::SmoothPixmapTransform);
-        scene_->render(&painter, QRectF(QPointF(), QSizeF(size)), canvasRect(),
-                       Qt::IgnoreAspectRatio);
+    const QSizeF scale(size.width() / canvasSize_.width(), size.height() / canvasSize_.height());
+    // Bottom to top: what lies under a redaction is painted, then destroyed, before anything
+    // above it is painted.
+    QList<QGraphicsItem*> layers{ink_.get()};
+    for (CanvasObject* object : drawables()) {
+        layers.append(object);
     }
-    overlay_->setVisible(overlayShown);
+    std::stable_sort(layers.begin(), layers.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+        return a->zValue() < b->zValue();
+    });
+    QList<QGraphicsItem*> pending;
+    for (QGraphicsItem* layer : layers) {
+        if (auto* redaction = dynamic_cast<RedactDrawable*>(layer)) {
+            if (!pending.isEmpty()) {
+                paintItems(image, pending);
+                pending.clear();
+            }
+            redaction->applyTo(image, scale);
+        } else {
+            pending.append(layer);
+        }
+    }
+    if (!pending.isEmpty()) {
+        paintItems(image, pending);
+    }
     return image;
 }
 

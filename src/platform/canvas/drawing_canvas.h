@@ -20,7 +20,8 @@ namespace tandrel {
 
 class InkLayer;
 class SelectionOverlay;
-class ShapeDrawable;
+class SpanDrawable;
+class StepDrawable;
 class TextDrawable;
 
 // The drawing canvas: free-hand ink with an eraser, texts and shapes over a background image or
@@ -83,7 +84,20 @@ class DrawingCanvas : public QObject {
     const ShapePaint& shapePaint() const { return settings_.shapes.paint; }
     void setShapePaint(const ShapePaint& paint);
 
-    // Objects (texts and shapes).
+    // Marks. A mark tool other than none puts the free-hand mode and the shape tool away. The
+    // highlighter and the redactions are dragged like shapes and use the shape paint (colour;
+    // the pixelation's block is twice its stroke width); a step is placed by a click. Mark tools
+    // stay on until put away.
+    MarkTool markTool() const { return settings_.marks.tool; }
+    void setMarkTool(MarkTool tool);
+    // Whether a drag on the canvas draws (a shape tool or a dragged mark tool is on).
+    bool dragDraws() const;
+    // Places the next numbered step centred on `centre` (one history step).
+    StepDrawable* addStep(const QPointF& centre);
+    // The steps on the canvas in their order.
+    QList<StepDrawable*> steps() const;
+
+    // Objects (texts, shapes and marks).
     CanvasObject* selectedDrawable() const { return selected_; }
     void selectDrawable(CanvasObject* object);
     void removeDrawable(CanvasObject* object);
@@ -103,7 +117,7 @@ class DrawingCanvas : public QObject {
     void beginShape(const QPointF& point);
     void updateShape(const QPointF& point, bool constrain = false);
     void endShape();
-    bool isDrawingShape() const { return drawingShape_ != nullptr; }
+    bool isDrawingShape() const { return drawing_ != nullptr; }
     // Records a finished move, scale or rotation of `object`, which started at `from`.
     void commitTransform(CanvasObject* object, const CanvasObject::Transform& from);
 
@@ -114,7 +128,8 @@ class DrawingCanvas : public QObject {
     void redo();
 
     // The background and every drawable at `size` pixels, scaled from the canvas size. Closes
-    // text editing first. A null image when the size is empty or memory runs out.
+    // text editing first. Each redaction destroys the pixels of everything beneath it (drawables
+    // above it stay whole). A null image when the size is empty or memory runs out.
     QImage render(const QSize& size);
     static QByteArray encodePng(const QImage& image);
 
@@ -133,6 +148,9 @@ class DrawingCanvas : public QObject {
     void onHistoryChanged();
     void beginEditing(TextDrawable* text, bool isNew);
     QImage backgroundAt(const QSize& size) const;
+    std::unique_ptr<SpanDrawable> makeSpanDrawable() const;
+    void renumberSteps();
+    void paintItems(QImage& image, const QList<QGraphicsItem*>& items);
 
     CanvasSettings settings_;
     std::unique_ptr<QGraphicsScene> scene_;
@@ -153,7 +171,7 @@ class DrawingCanvas : public QObject {
     TextDrawable* editing_ = nullptr;
     bool editingIsNew_ = false;
     EditTextCommand::Content editingFrom_;
-    ShapeDrawable* drawingShape_ = nullptr;
+    SpanDrawable* drawing_ = nullptr;
     QPointF shapeStart_;
 };
 

@@ -17,18 +17,10 @@ constexpr double kMinimumContent = 8.0;
 }  // namespace
 
 ShapeDrawable::ShapeDrawable(ShapeType type, const ShapePaint& paint, QGraphicsItem* parent)
-    : CanvasObject(parent), type_(type), paint_(paint) {}
+    : SpanDrawable(parent), type_(type), paint_(paint) {}
 
 bool ShapeDrawable::isClosed() const {
     return type_ == ShapeType::Rectangle || type_ == ShapeType::Oval;
-}
-
-void ShapeDrawable::setSpan(const QPointF& start, const QPointF& end) {
-    prepareGeometryChange();
-    extent_ = end - start;
-    setPos((start + end) / 2);
-    update();
-    emit geometryChanged();
 }
 
 double ShapeDrawable::headLength() const {
@@ -36,8 +28,8 @@ double ShapeDrawable::headLength() const {
 }
 
 QPainterPath ShapeDrawable::strokePath() const {
-    const QPointF a = -extent_ / 2;
-    const QPointF b = extent_ / 2;
+    const QPointF a = -extent() / 2;
+    const QPointF b = extent() / 2;
     QPainterPath path;
     switch (type_) {
         case ShapeType::Rectangle:
@@ -83,8 +75,8 @@ QPolygonF ShapeDrawable::arrowHead(const QPointF& tail, const QPointF& tip) cons
 }
 
 QList<QPolygonF> ShapeDrawable::heads() const {
-    const QPointF a = -extent_ / 2;
-    const QPointF b = extent_ / 2;
+    const QPointF a = -extent() / 2;
+    const QPointF b = extent() / 2;
     QList<QPolygonF> result;
     if (type_ == ShapeType::Arrow || type_ == ShapeType::DoubleArrow) {
         result.append(arrowHead(a, b));
@@ -97,7 +89,7 @@ QList<QPolygonF> ShapeDrawable::heads() const {
 }
 
 QRectF ShapeDrawable::contentRect() const {
-    QRectF rect = QRectF(-extent_ / 2, extent_ / 2).normalized();
+    QRectF rect = QRectF(-extent() / 2, extent() / 2).normalized();
     double margin = paint_.strokeWidth / 2;
     if (type_ == ShapeType::Arrow || type_ == ShapeType::DoubleArrow) {
         margin = std::max(margin, headLength() * 0.55 + paint_.strokeWidth / 2);

@@ -3,26 +3,22 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-#include "platform/canvas/canvas_object.h"
 #include "platform/canvas/canvas_settings.h"
+#include "platform/canvas/span_drawable.h"
 
 namespace tandrel {
 
 // A line, arrow, double arrow, rectangle or oval. The shape spans a vector (`extent`) centred on
 // the object's origin: a line runs from -extent/2 to +extent/2, a rectangle or oval fills the box
 // those two corners make.
-class ShapeDrawable : public CanvasObject {
+class ShapeDrawable : public SpanDrawable {
     Q_OBJECT
   public:
     ShapeDrawable(ShapeType type, const ShapePaint& paint, QGraphicsItem* parent = nullptr);
 
     ShapeType shapeType() const { return type_; }
     const ShapePaint& shapePaint() const { return paint_; }
-    QPointF extent() const { return extent_; }
-
-    // Places the shape from `start` to `end` in its parent's coordinates, keeping rotation and
-    // scale.
-    void setSpan(const QPointF& start, const QPointF& end);
+    bool isClosed() const override;
 
     QRectF contentRect() const override;
     QRectF boundingRect() const override;
@@ -31,7 +27,6 @@ class ShapeDrawable : public CanvasObject {
                QWidget* widget = nullptr) override;
 
   private:
-    bool isClosed() const;
     double headLength() const;
     // The stroked part: the shaft of a line kind or the outline of a closed shape.
     QPainterPath strokePath() const;
@@ -40,7 +35,6 @@ class ShapeDrawable : public CanvasObject {
 
     ShapeType type_;
     ShapePaint paint_;
-    QPointF extent_;
 };
 
 }  // namespace tandrel

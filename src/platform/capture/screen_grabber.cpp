@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/window/x11_connection.h"
+
 namespace tandrel {
 
 namespace {
@@ -71,12 +73,7 @@ QList<QRect> shownWindows(xcb_connection_t* connection, xcb_window_t root, const
 
 }  // namespace
 
-ScreenGrabber::ScreenGrabber() {
-    if (auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        connection_ = x11->connection();
-    }
-}
+ScreenGrabber::ScreenGrabber() : connection_(qtX11Connection()) {}
 
 ScreenSnapshot ScreenGrabber::grab(bool withWindows) const {
     return connection_ ? grabX11(withWindows) : grabWithQt();

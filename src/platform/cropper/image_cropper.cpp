@@ -74,7 +74,11 @@ ImageCropper::ImageCropper(QImage image, const std::vector<Ratio>& extraRatios, 
 
     connect(cancelButton, &QPushButton::clicked, this, &ImageCropper::cancel);
     connect(doneButton, &QPushButton::clicked, this, &ImageCropper::confirm);
-    connect(ratioButtons_, &QButtonGroup::idClicked, this, &ImageCropper::selectRatio);
+    connect(ratioButtons_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+        if (checked) {
+            selectRatio(index);
+        }
+    });
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);

@@ -7,15 +7,11 @@
 
 #include <memory>
 
+#include "platform/window/x11_connection.h"
+
 namespace tandrel {
 
 namespace {
-
-xcb_connection_t* connection() {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The window's ancestor that is a child of the root: its frame under a window manager.
 xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t window) {
@@ -55,7 +51,7 @@ Qt::KeyboardModifiers modifiersOf(uint16_t state) {
 
 X11InputCatcher::X11InputCatcher(QWindow* target, QObject* parent)
     : QObject(parent), target_(target) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c || !target) {
         return;
     }
@@ -75,14 +71,14 @@ X11InputCatcher::~X11InputCatcher() {
     if (QCoreApplication::instance()) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
-    if (xcb_connection_t* c = connection(); c && window_) {
+    if (xcb_connection_t* c = qtX11Connection(); c && window_) {
         xcb_destroy_window(c, window_);
         xcb_flush(c);
     }
 }
 
 void X11InputCatcher::cover(const QRect& nativeArea) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c || !window_ || !target_ || nativeArea.isEmpty()) {
         return;
     }
@@ -104,7 +100,7 @@ void X11InputCatcher::cover(const QRect& nativeArea) {
 }
 
 void X11InputCatcher::remove() {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtX11Connection();
     if (c && window_ && mapped_) {
         xcb_unmap_window(c, window_);
         xcb_flush(c);

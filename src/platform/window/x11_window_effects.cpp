@@ -7,15 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/window/x11_connection.h"
+
 namespace tandrel {
 
 namespace {
-
-xcb_connection_t* connection() {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 bool hasShape(xcb_connection_t* c) {
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
@@ -36,7 +32,7 @@ std::vector<xcb_rectangle_t> rectanglesOf(const QRegion& region, qreal ratio) {
 }
 
 void setShape(QWindow* window, xcb_shape_kind_t kind, const std::vector<xcb_rectangle_t>& rects) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c || !window || !hasShape(c)) {
         return;
     }
@@ -47,7 +43,7 @@ void setShape(QWindow* window, xcb_shape_kind_t kind, const std::vector<xcb_rect
 }
 
 void clearShape(QWindow* window, xcb_shape_kind_t kind) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c || !window || !hasShape(c)) {
         return;
     }
@@ -59,7 +55,7 @@ void clearShape(QWindow* window, xcb_shape_kind_t kind) {
 }  // namespace
 
 bool X11WindowEffects::compositorRunning() {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtX11Connection();
     if (!c) {
         return false;
     }

@@ -24,6 +24,7 @@
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/views/setting_view.h"
 #include "app/modules/main/widget/modal_update.h"
+#include "app/modules/main/widget/session_start_switch.h"
 #include "app/modules/profile/bindings/profile_binding.h"
 #include "app/modules/profile/views/profile_view.h"
 #include "app/modules/workspace/bindings/workspace_binding.h"
@@ -34,7 +35,9 @@
 #include "platform/connectivity.h"
 #include "platform/container.h"
 #include "platform/router.h"
+#include "platform/notices.h"
 #include "platform/router_host.h"
+#include "platform/session/session_autostart.h"
 #include "platform/storage_box.h"
 
 using namespace tandrel;
@@ -94,6 +97,7 @@ class AccountScreensTest : public QObject {
     Q_OBJECT
   private:
     QTemporaryDir documents_;
+    QTemporaryDir config_;
     std::unique_ptr<RouterHost> host_;
 
     // Every control the member can operate is named for the accessibility interface.
@@ -154,6 +158,7 @@ class AccountScreensTest : public QObject {
   private slots:
     void initTestCase() {
         qputenv("TANDREL_DOCUMENTS_DIR", documents_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         Settings::reload();
         BuildConfig::instantiate(EnvConfig::fromSettings());
         StorageBox::closeAllForTesting();
@@ -225,7 +230,7 @@ class AccountScreensTest : public QObject {
         QTest::newRow("setting") << "/setting"
                                  << QStringList{"Setting",       "Update Available", "Update Now",
                                                 "Get Help",      "Delete Account",   "Logout",
-                                                "Version: 1.4.0"};
+                                                "Start with the session", "Version: 1.4.0"};
     }
 
     void screens() {
@@ -281,6 +286,50 @@ class AccountScreensTest : public QObject {
             accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         }
         QTRY_COMPARE(Router::instance().currentRoute(), QStringLiteral("/main"));
+    }
+
+    // Off by default; each change of the switch, made through its accessible action as a screen
+    // reader or the keyboard would, writes or removes the entry that starts this executable
+    // hidden. A change that cannot be made is taken back with a notice.
+    void sessionStartSwitch() {
+        Router::instance().offAllNamed(QStringLiteral("/main"));
+        QWidget* page = open(QStringLiteral("/setting"));
+        auto* toggle = page->findChild<SessionStartSwitch*>();
+        QVERIFY(toggle);
+        QCOMPARE(toggle->accessibleName(), QStringLiteral("Start with the session"));
+        QVERIFY(toggle->focusPolicy() & Qt::TabFocus);
+        const QString entry = config_.path() + QStringLiteral("/autostart/app.tandrel.Desktop.desktop");
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!QFile::exists(entry));
+
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(toggle);
+        QVERIFY(accessible && accessible->actionInterface());
+        const auto flip = [&] {
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        flip();
+        QVERIFY(toggle->isChecked());
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        QVERIFY2(text.contains(QStringLiteral("\nExec=%1 --hidden\n").arg(QCoreApplication::applicationFilePath())),
+                 qPrintable(text));
+        flip();
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!QFile::exists(entry));
+
+        QFile blocker(config_.path() + QStringLiteral("/autostart"));
+        QVERIFY(QDir(blocker.fileName()).removeRecursively());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
+        flip();
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().at(0).toString(), QStringLiteral("Start with the session"));
+        QVERIFY(!notices.first().at(1).toString().isEmpty());
+        QVERIFY(blocker.remove());
     }
 
     void headerAndUpdateDialog() {

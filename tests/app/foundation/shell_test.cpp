@@ -200,6 +200,21 @@ private slots:
         QVERIFY(area.contains(window.frameGeometry()));
     }
 
+    // Started in the tray: sized, placed and measured like a shown window, yet never shown.
+    void windowReadySequenceHidden() {
+        QWidget window;
+        WindowReadySequence sequence(&window);
+        QSignalSpy finished(&sequence, &WindowReadySequence::finished);
+        AppConstanst::size = QSize();
+        sequence.start(/*hidden=*/true);
+        QVERIFY(!window.isVisible());
+        QVERIFY(finished.wait(2000));
+        QVERIFY(!window.isVisible());
+        QCOMPARE(AppConstanst::size, window.screen()->availableSize());
+        QCOMPARE(window.minimumSize(), QSize(450, 600));
+        QCOMPARE(window.maximumSize(), QSize(450, 600));
+    }
+
     void locales() { QCOMPARE(MyApp::getSupportedLocal(), (QStringList{"en", "ms", "cn"})); }
 
     void originMustBeSecureUnlessLoopback_data() {

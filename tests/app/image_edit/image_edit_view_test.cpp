@@ -1,5 +1,10 @@
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QClipboard>
+#include <QColorSpace>
 #include <QDir>
+#include <QMimeData>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
@@ -17,6 +22,7 @@
 #include "platform/canvas/drawing_canvas.h"
 #include "platform/canvas/ink_layer.h"
 #include "platform/canvas/shape_drawable.h"
+#include "platform/canvas/step_drawable.h"
 #include "platform/canvas/text_drawable.h"
 #include "platform/notices.h"
 
@@ -52,6 +58,52 @@ void dragOn(QWidget* surface, const QPoint& from, const QPoint& to) {
         QTest::mouseMove(surface, from + (to - from) * i / 8);
     }
     QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+}
+
+// A screenshot with a secret: a region of two colours found nowhere else in it.
+const QRgb kSecretA = qRgb(13, 207, 99);
+const QRgb kSecretB = qRgb(201, 19, 157);
+
+QString writeSecretScreenshot(const QString& folder, const QRect& secret) {
+    QImage image(640, 400, QImage::Format_RGB32);
+    image.fill(kScreen);
+    for (int y = secret.top(); y <= secret.bottom(); ++y) {
+        for (int x = secret.left(); x <= secret.right(); ++x) {
+            image.setPixel(x, y, (x / 3 + y) % 2 ? kSecretA : kSecretB);
+        }
+    }
+    const QString path = folder + "/Screenshot-1.png";
+    image.save(path);
+    return path;
+}
+
+bool holdsSecret(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb value = image.pixel(x, y);
+            if (value == kSecretA || value == kSecretB) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The pixels alone: a decoded PNG carries a colour space that a rendered picture has not.
+QImage pixelsOf(const QImage& image) {
+    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    pixels.setColorSpace(QColorSpace());
+    return pixels;
+}
+
+// A point of the picture where the canvas view shows it.
+QPoint onScreen(ImageEditView& view, const QPoint& picturePoint) {
+    const QSizeF canvas = view.canvas()->canvasSize();
+    const QSize picture = view.backgroundImage().size();
+    const QPointF unit(picturePoint.x() * canvas.width() / picture.width(),
+                       picturePoint.y() * canvas.height() / picture.height());
+    return view.canvasView()->toViewport(unit).toPoint();
 }
 
 }  // namespace
@@ -229,6 +281,52 @@ class ImageEditViewTest : public QObject {
         QVERIFY(canvas.shapePaint().filled);
     }
 
+    // The panel's sliders are named after their row, reached by Tab (not by a click, which
+    // would take the focus from a text being typed), moved by the arrow keys and set through
+    // their accessible value.
+    void panelSlidersWorkFromTheKeyboardAndTheBus_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("afterRight");
+        QTest::addColumn<double>("setValue");
+        QTest::newRow("stroke width") << "freeStyleWidth"
+                                      << "Stroke Width" << 6.0 << 20.0;
+        QTest::newRow("colour") << "freeStyleColor"
+                                << "Color" << 5.0 << 120.0;
+    }
+    void panelSlidersWorkFromTheKeyboardAndTheBus() {
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        QFETCH(double, afterRight);
+        QFETCH(double, setValue);
+        QTemporaryDir dir;
+        ImageEditView view(writeScreenshot(dir.path(), {400, 300}));
+        view.show();
+        waitForBackground(view);
+        DrawingCanvas& canvas = *view.canvas();
+        view.toggleFreeStyleDraw();
+        // What the row sets on the canvas, in the slider's own unit.
+        auto shown = [&] {
+            return key == "freeStyleWidth" ? canvas.freeStyleStrokeWidth()
+                                           : HueSlider::hueOf(canvas.freeStyleColor());
+        };
+        QWidget* control = view.settingsPanel()->controlOf(key);
+        QVERIFY(control);
+        QVERIFY(control->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!(control->focusPolicy() & Qt::ClickFocus));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QCOMPARE(accessible->role(), QAccessible::Slider);
+        QCOMPARE(accessible->text(QAccessible::Name), label);
+
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_Right);
+        QCOMPARE(qRound(shown()), qRound(afterRight));
+        QVERIFY(accessible->valueInterface());
+        accessible->valueInterface()->setCurrentValue(setValue);
+        QCOMPARE(qRound(shown()), qRound(setValue));
+        QCOMPARE(qRound(accessible->valueInterface()->currentValue().toDouble()), qRound(setValue));
+    }
+
     void actionButtonsFollowTheCanvas() {
         QTemporaryDir dir;
         ImageEditView view(writeScreenshot(dir.path(), {400, 300}));
@@ -400,6 +498,147 @@ class ImageEditViewTest : public QObject {
         QCOMPARE(file.readAll(), before);
         QCOMPARE(QDir(dir.filePath("real")).entryList(QDir::Files),
                  QStringList{"Screenshot-1.png"});
+    }
+
+    // The mark tools are checkable: they act on their state, however it changes.
+    void markToolsFollowTheirButtons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("highlighter") << "highlightTool" << int(MarkTool::Highlight)
+                                     << QStringList{"markColor"};
+        QTest::newRow("box") << "redactBoxTool" << int(MarkTool::RedactBox)
+                             << QStringList{"markColor"};
+        QTest::newRow("pixelate") << "pixelateTool" << int(MarkTool::Pixelate)
+                                  << QStringList{"blockSize"};
+        QTest::newRow("steps") << "stepTool" << int(MarkTool::Step)
+                               << QStringList{"markSize", "markColor"};
+    }
+    void markToolsFollowTheirButtons() {
+        QFETCH(QString, name);
+        QFETCH(int, tool);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        ImageEditView view(writeScreenshot(dir.path(), {400, 300}));
+        view.resize(900, 600);
+        view.show();
+        waitForBackground(view);
+        QToolButton* mark = view.findChild<QToolButton*>(name);
+        QVERIFY(mark);
+        QVERIFY(mark->isCheckable());
+        QVERIFY(!mark->accessibleName().isEmpty());
+
+        button(view, "freeHandTool")->click();
+        mark->setChecked(true);
+        QCOMPARE(int(view.canvas()->markTool()), tool);
+        QCOMPARE(view.canvas()->freeStyleMode(), FreeStyleMode::None);
+        QVERIFY(!button(view, "freeHandTool")->isChecked());
+        QCOMPARE(view.settingsPanel()->rowKeys(), rows);
+
+        // Another tool takes over and unchecks this one; Esc on the canvas puts it away.
+        button(view, "eraserTool")->click();
+        QVERIFY(!mark->isChecked());
+        QCOMPARE(view.canvas()->markTool(), MarkTool::None);
+        mark->click();
+        QVERIFY(mark->isChecked());
+        QTest::keyClick(view.canvasView(), Qt::Key_Escape);
+        QCOMPARE(view.canvas()->markTool(), MarkTool::None);
+        QVERIFY(!mark->isChecked());
+    }
+
+    void stepsArePlacedByClicksAndUndone() {
+        QTemporaryDir dir;
+        ImageEditView view(writeScreenshot(dir.path(), {400, 300}));
+        view.resize(900, 600);
+        view.show();
+        waitForBackground(view);
+        button(view, "stepTool")->click();
+        QWidget* surface = view.canvasView()->viewport();
+        for (const QPoint& point : {QPoint(40, 40), QPoint(120, 60), QPoint(200, 80)}) {
+            QTest::mouseClick(surface, Qt::LeftButton, {}, point);
+        }
+        QList<int> numbers;
+        for (StepDrawable* step : view.canvas()->steps()) {
+            numbers << step->number();
+        }
+        QCOMPARE(numbers, QList<int>({1, 2, 3}));
+        QVERIFY(button(view, "undoAction")->isEnabled());
+        button(view, "undoAction")->click();
+        QCOMPARE(view.canvas()->steps().size(), 2);
+        button(view, "redoAction")->click();
+        QCOMPARE(view.canvas()->steps().size(), 3);
+    }
+
+    // The saved file keeps nothing of what was redacted, and no other file is left beside it.
+    void redactedSaveKeepsNoSecret_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("pixelate") << "pixelateTool";
+        QTest::newRow("box") << "redactBoxTool";
+    }
+    void redactedSaveKeepsNoSecret() {
+        QFETCH(QString, tool);
+        QTemporaryDir dir;
+        const QRect secret(200, 120, 160, 90);
+        const QString original = writeSecretScreenshot(dir.path(), secret);
+        ImageEditView view(original);
+        QSignalSpy finished(&view, &ImageEditView::finished);
+        view.resize(1000, 700);
+        view.show();
+        waitForBackground(view);
+        QVERIFY(holdsSecret(view.backgroundImage()));
+
+        view.findChild<QToolButton*>(tool)->click();
+        dragOn(view.canvasView()->viewport(), onScreen(view, secret.topLeft() - QPoint(12, 12)),
+               onScreen(view, secret.bottomRight() + QPoint(12, 12)));
+        QVERIFY(!holdsSecret(view.renderPicture()));
+        // What the member copies is what will be saved.
+        view.copyPicture();
+        QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat("image/png"));
+        QImage copied;
+        QVERIFY(copied.loadFromData(QGuiApplication::clipboard()->mimeData()->data("image/png")));
+        QVERIFY(!holdsSecret(copied));
+
+        view.renderAndDisplayImage();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        const QString saved = finished.at(0).at(0).toString();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(saved).fileName()});
+        const QImage result(saved);
+        QCOMPARE(result.size(), QSize(640, 400));
+        QVERIFY(!holdsSecret(result));
+        QCOMPARE(result.pixelColor(20, 20), kScreen);
+    }
+
+    void copyGivesThePictureAsDrawnAndTheFile() {
+        QTemporaryDir dir;
+        const QString original = writeScreenshot(dir.path(), {400, 300});
+        ImageEditView view(original);
+        QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
+        QSignalSpy copied(&view, &ImageEditView::copied);
+        view.resize(900, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        waitForBackground(view);
+        view.canvas()->addText(QStringLiteral("note"), {50, 50});
+        QGuiApplication::clipboard()->clear();
+
+        // Ctrl+C on the editor, as the member presses it.
+        QTest::keyClick(view.canvasView(), Qt::Key_C, Qt::ControlModifier);
+        QTRY_COMPARE(copied.count(), 1);
+        QVERIFY(copied.at(0).at(0).toBool());
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data->hasFormat("image/png"));
+        QImage pasted;
+        QVERIFY(pasted.loadFromData(data->data("image/png"), "PNG"));
+        QCOMPARE(pixelsOf(pasted), pixelsOf(view.renderPicture()));
+        QVERIFY(pixelsOf(pasted) != pixelsOf(view.backgroundImage()));
+        QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(QFileInfo(original).absoluteFilePath())});
+        QCOMPARE(notices.last().at(0).toString(), QStringLiteral("Copied"));
+
+        // The button does the same.
+        QToolButton* copy = button(view, "copyAction");
+        QCOMPARE(copy->accessibleName(), QStringLiteral("Copy"));
+        copy->click();
+        QTRY_COMPARE(copied.count(), 2);
     }
 };
 

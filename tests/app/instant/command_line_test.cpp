@@ -65,6 +65,7 @@ class CommandLineTest : public QObject {
         QTest::newRow("delay beyond a minute") << QStringList{"capture", "screen", "--delay", "61"} << "from 0 to 60";
         QTest::newRow("delay that is not finite") << QStringList{"capture", "screen", "--delay", "nan"} << "Bad value 'nan' for --delay";
         QTest::newRow("capture options without capture") << QStringList{"--copy"} << "--delay, --copy and --upload go with capture";
+        QTest::newRow("hidden with a command") << QStringList{"--hidden", "capture", "screen"} << "--hidden goes alone";
         QTest::newRow("capture options on record") << QStringList{"record", "screen", "--upload"} << "--delay, --copy and --upload go with capture";
     }
 
@@ -74,6 +75,14 @@ class CommandLineTest : public QObject {
         const auto result = CommandLine::parse(QStringList{"tandrel"} + arguments);
         QCOMPARE(result.outcome, CommandLine::Outcome::Error);
         QVERIFY2(result.text.contains(message), qPrintable(result.text));
+    }
+
+    void hiddenStartsInTheTray() {
+        const auto hidden = CommandLine::parse({"tandrel", "--hidden"});
+        QCOMPARE(hidden.outcome, CommandLine::Outcome::Run);
+        QVERIFY(hidden.hidden);
+        QCOMPARE(hidden.request.action, InstantRequest::Action::Show);
+        QVERIFY(!CommandLine::parse({"tandrel"}).hidden);
     }
 
     void helpAndVersion() {

@@ -1,10 +1,12 @@
 // The capture preview in a sub-window of its own: crop and edit replace the image in any order
 // and leave one file, a crop is a real PNG, bad images are told and never cropped, an upload
-// with no main window keeps the file and says where it is, and delete removes the file; the
-// shown image is kept at the drawn size only and read again, sharp, when the window grows.
+// the main window does not take (closed, signed out, hung) keeps the file and says where it is
+// and a refused one is tried again on the next press, delete removes the file or says why it
+// could not; the shown image is kept at the drawn size only and read again, sharp, when the window grows.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDir>
+#include <QLocalServer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,6 +19,8 @@
 #include "app/sub_window_app.h"
 #include "platform/cropper/crop_canvas.h"
 #include "platform/cropper/image_cropper.h"
+#include "platform/multi_window.h"
+#include "platform/multi_window_server.h"
 #include "platform/router.h"
 
 using namespace tandrel;
@@ -50,6 +54,21 @@ struct PreviewWindow {
     SubWindowApp app;
     CapturePreviewView* view = nullptr;
 };
+
+// Where the preview finds its main window, as a started preview does.
+void introduce(const QString& server, const QByteArray& secret) {
+    qputenv(MultiWindow::kServerVariable, server.toUtf8());
+    qputenv(MultiWindow::kSecretVariable, secret);
+}
+
+void pressAccessibly(QToolButton* button) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible && accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Removing it fails for every user, root included.
+const QString kUndeletable = QStringLiteral("/proc/self/status");
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files);
@@ -207,9 +226,39 @@ class CapturePreviewTest : public QObject {
         QCOMPARE(filesIn(dir.path()), before);
     }
 
-    void uploadWithNoMainWindowKeepsTheFile() {
+    void init() {
+        qunsetenv(MultiWindow::kServerVariable);
+        qunsetenv(MultiWindow::kSecretVariable);
+        MultiWindow::instance().setCallDeadline(std::chrono::seconds(30));
+    }
+
+    // An Upload nobody takes keeps the file and the window, and says where the file is.
+    void uploadNotTakenKeepsTheFile_data() {
+        QTest::addColumn<QString>("mainWindow");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("closed") << "closed" << "The main window is closed; your file stays at %1";
+        QTest::newRow("signed out")
+            << "signed out" << "The main window cannot upload now (sign in first); your file stays at %1";
+        QTest::newRow("hung")
+            << "hung" << "The main window did not answer; your file stays at %1. Press Upload to try again.";
+    }
+    void uploadNotTakenKeepsTheFile() {
+        QFETCH(QString, mainWindow);
+        QFETCH(QString, text);
         QTemporaryDir dir;
         const QString path = writeScreenshot(dir.path());
+        MultiWindowServer server;
+        QLocalServer silent;
+        if (mainWindow == "signed out") {
+            QVERIFY(server.listen());
+            server.expect(7, 0);
+            server.setCallHandler([](const QString&, const Json&, qint64) { return false; });
+            introduce(server.serverName(), server.secret());
+        } else if (mainWindow == "hung") {
+            QVERIFY(silent.listen(dir.filePath("hung-main-window")));
+            introduce(silent.fullServerName(), "secret");
+            MultiWindow::instance().setCallDeadline(std::chrono::milliseconds(300));
+        }
         PreviewWindow window(path);
         window.app.window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.app.window()));
@@ -218,14 +267,49 @@ class CapturePreviewTest : public QObject {
                                     window.view->editButton(), window.view->cropButton()}) {
             QVERIFY(!button->accessibleName().isEmpty());
         }
-        QAccessibleInterface* upload = QAccessible::queryAccessibleInterface(window.view->uploadButton());
-        QVERIFY(upload && upload->actionInterface());
-        upload->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(window.view->statusText(),
-                     QStringLiteral("The main window is closed; your file stays at ") + path);
+        pressAccessibly(window.view->uploadButton());
+        QTRY_COMPARE_WITH_TIMEOUT(window.view->statusText(), text.arg(path), 10000);
         QVERIFY(QFile::exists(path));
         QVERIFY(window.app.window()->isVisible());
         QVERIFY(window.view->uploadButton()->isEnabled());
+    }
+
+    void failedDeleteKeepsTheWindow() {
+        PreviewWindow window(kUndeletable);
+        window.app.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.app.window()));
+        pressAccessibly(window.view->deleteButton());
+        QTRY_VERIFY(window.view->statusText().startsWith(QStringLiteral("Your file could not be deleted (")));
+        QVERIFY(window.view->statusText().endsWith(QStringLiteral("; it stays at ") + kUndeletable));
+        QVERIFY(window.app.window()->isVisible());
+        QVERIFY(window.view->deleteButton()->isEnabled());
+        QVERIFY(window.view->uploadButton()->isEnabled());
+    }
+
+    // A main window that refused the first try is asked again on the next press. Closes the
+    // window, as the last test does.
+    void uploadReachesAMainWindowThatWasNotReady() {
+        QTemporaryDir dir;
+        const QString path = writeScreenshot(dir.path());
+        MultiWindowServer server;
+        QVERIFY(server.listen());
+        QStringList heard;
+        server.setCallHandler([&heard](const QString& method, const Json& arguments, qint64 from) {
+            heard << QStringLiteral("%1 %2 %3").arg(method).arg(from).arg(toQt(arguments.value("path", "")));
+            return true;
+        });
+        introduce(server.serverName(), server.secret());
+        PreviewWindow window(path);  // not expected yet: refused
+        window.app.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.app.window()));
+        pressAccessibly(window.view->uploadButton());
+        QTRY_COMPARE(window.view->statusText(), QStringLiteral("The main window is closed; your file stays at ") + path);
+
+        server.expect(7, 0);
+        pressAccessibly(window.view->uploadButton());
+        QTRY_COMPARE(heard, QStringList{QStringLiteral("onUpload 7 ") + path});
+        QTRY_VERIFY(!window.app.window()->isVisible());
+        QVERIFY(QFile::exists(path));
     }
 
     // Last: closing the window ends this process's event loop.

@@ -82,6 +82,7 @@ class PreviewRoadTest : public QObject {
             [this, view](const MultiWindow::MethodCall& call, qint64) {
                 messages_.push_back({call.method, call.arguments});
                 view->_handleMethodCallback(call.method, call.arguments);
+                return true;
             });
     }
 

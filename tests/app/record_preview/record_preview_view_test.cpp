@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@
 #include "app/modules/main/widget/record_preview/seek_bar.h"
 #include "platform/player/media_player.h"
 #include "platform/player/video_output.h"
+#include "platform/multi_window.h"
+#include "platform/notices.h"
 #include "platform/router.h"
 #include "platform/router_host.h"
 #include "test_video.h"
@@ -120,6 +123,39 @@ class RecordPreviewViewTest : public QObject {
         QVERIFY(!view.uploadButton()->isEnabled());
         QVERIFY(view.deleteButton()->isEnabled());
         QTRY_VERIFY(!view.player()->isPlaying());
+    }
+
+    // Upload and Delete that did not happen keep the window and say where the file is: this
+    // process is a main window with no handler (nobody signed in), and the file under /proc
+    // cannot be removed by any user.
+    void notTakenOrNotDeletedKeepsTheWindow_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("upload nobody takes")
+            << path("clip.mp4") << "upload"
+            << "The main window cannot upload now (sign in first); your recording stays at " + path("clip.mp4");
+        QTest::newRow("delete that fails")
+            << "/proc/self/status" << "delete"
+            << "Your recording could not be deleted (Operation not permitted); it stays at /proc/self/status";
+    }
+    void notTakenOrNotDeletedKeepsTheWindow() {
+        QFETCH(QString, file);
+        QFETCH(QString, button);
+        QFETCH(QString, text);
+        MultiWindow::instance().setMethodHandler({});
+        RecordPreviewView view(launch(file), 8);
+        QSignalSpy started(&view, &RecordPreviewView::started);
+        view.show();
+        QVERIFY(started.wait(10000));
+        QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
+        QToolButton* pressed = button == "upload" ? view.uploadButton() : view.deleteButton();
+        QTRY_VERIFY_WITH_TIMEOUT(pressed->isEnabled(), 10000);
+        pressed->click();
+        QTRY_VERIFY(!notices.isEmpty());
+        QCOMPARE(notices.first().at(1).toString(), text);
+        QVERIFY(QFileInfo(file).isFile());
+        QTRY_VERIFY(pressed->isEnabled());
     }
 
     void keysPlaySeekAndJump() {

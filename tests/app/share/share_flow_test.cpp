@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <QAccessibleActionInterface>
 #include <QPushButton>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -84,6 +87,30 @@ void pressAccessibly(QWidget* widget) {
     QTest::qWait(150);  // a button's accessible press animates its click: it lands 100 ms later
 }
 
+// An open picker as the keyboard meets it: its search field over its list.
+struct OpenPicker {
+    QDialog* dialog = nullptr;
+    QLineEdit* search = nullptr;
+    PagedList* list = nullptr;
+};
+using OpenPickerFrom = std::function<OpenPicker(ShareButton&)>;
+
+// Presses a key where the keyboard focus is.
+void press(int key) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key(key));
+}
+
+QWidget* focusedRow(PagedList* list) {
+    for (int i = 0; i < list->column()->rowCount(); ++i) {
+        if (list->column()->row(i)->hasFocus()) {
+            return list->column()->row(i);
+        }
+    }
+    return nullptr;
+}
+
 QStringList texts(const Json& array) {
     QStringList list;
     for (const Json& item : array) {
@@ -93,6 +120,8 @@ QStringList texts(const Json& array) {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(OpenPickerFrom)
 
 class ShareFlowTest : public QObject {
     Q_OBJECT
@@ -498,6 +527,101 @@ class ShareFlowTest : public QObject {
         picker->close();
     }
 
+    // Each picker is a dialog of the window, modal to it and in the accessibility tree. From its
+    // search field Down and Tab reach the rows, Down and Up move between them and Up from the
+    // first returns to the field; Space or Enter chooses a row; Esc closes.
+    void pickersWorkFromTheKeyboard_data() {
+        QTest::addColumn<OpenPickerFrom>("open");
+        QTest::addColumn<int>("chooseKey");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("conversations") << OpenPickerFrom([](ShareButton& share) {
+            share.channelBox()->setFocus();
+            press(Qt::Key_Space);
+            auto* picker = share.findChild<ModalChannel*>();
+            return picker ? OpenPicker{picker, picker->searchField(), picker->list()} : OpenPicker{};
+        }) << int(Qt::Key_Space) << true;
+        QTest::newRow("projects") << OpenPickerFrom([](ShareButton& share) {
+            share.projectBox()->setFocus();
+            press(Qt::Key_Return);
+            (void)QTest::qWaitFor([&] { return share.findChild<ModalProject*>() != nullptr; });
+            auto* dialog = share.findChild<ModalProject*>();
+            auto* page = dialog ? qobject_cast<ModalSelectProject*>(dialog->page()) : nullptr;
+            return page ? OpenPicker{dialog, page->searchField(), page->list()} : OpenPicker{};
+        }) << int(Qt::Key_Return) << true;
+        QTest::newRow("sections") << OpenPickerFrom([](ShareButton& share) {
+            findController<CreateTaskController>()->setProject(
+                project(QStringLiteral("prj-0001"), QStringLiteral("Website")));
+            share.projectBox()->setFocus();
+            press(Qt::Key_Space);
+            auto* dialog = share.findChild<ModalProject*>();
+            auto* page = dialog ? qobject_cast<ModalCreateTask*>(dialog->page()) : nullptr;
+            return page ? OpenPicker{dialog, page->searchField(), page->list()} : OpenPicker{};
+        }) << int(Qt::Key_Space) << false;
+    }
+    void pickersWorkFromTheKeyboard() {
+        QFETCH(OpenPickerFrom, open);
+        QFETCH(int, chooseKey);
+        QFETCH(bool, staysOpen);
+        auto session = fixture_.newSession();
+        QVERIFY(session);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Tandrel"));
+        auto* column = new QVBoxLayout(&window);
+        auto* share = new ShareButton;
+        column->addWidget(share);
+        window.resize(450, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        const OpenPicker picker = open(*share);
+        QVERIFY(picker.dialog && picker.search && picker.list);
+        QPointer<QDialog> dialog(picker.dialog);
+        QCOMPARE(dialog->windowType(), Qt::Dialog);
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QVERIFY(dialog->isWindow());
+        QCOMPARE(dialog->parentWidget()->window(), &window);
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        bool listed = false;
+        for (int i = 0; i < application->childCount(); ++i) {
+            listed = listed || application->child(i)->object() == dialog;
+        }
+        QVERIFY(listed);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_VERIFY_WITH_TIMEOUT(picker.list->column()->rowCount() > 1, kTimeoutMs);
+        // A list that fills its page asks for the next one; let it come before moving about.
+        QTest::qWait(1500);
+        ListColumn* rows = picker.list->column();
+
+        picker.search->setFocus();
+        press(Qt::Key_Down);
+        QCOMPARE(focusedRow(picker.list), rows->row(0));
+        press(Qt::Key_Down);
+        QCOMPARE(focusedRow(picker.list), rows->row(1));
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        QVERIFY(picker.search->hasFocus());
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedRow(picker.list), rows->row(0));
+
+        const QString name = rows->row(0)->accessibleName();
+        press(chooseKey);
+        if (staysOpen) {
+            QTRY_VERIFY(share->channelChips().size() == 1 || share->projectChip());
+            const QString chosen = share->projectChip() ? share->projectChip()->text()
+                                                        : share->channelChips()[0]->text();
+            QVERIFY2(chosen.startsWith(name), qPrintable(chosen + " / " + name));
+            if (dialog && dialog->isVisible()) {
+                press(Qt::Key_Escape);
+            }
+        } else {
+            QTRY_VERIFY(share->projectChip());
+            QVERIFY(share->projectChip()->text().contains(name));
+        }
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QTRY_VERIFY(!dialog);
+    }
+
     // The member chooses a project, a title and a section through the picker, by keyboard and
     // accessible actions; going back from the sections keeps the choice.
     void projectPickerChooses() {
@@ -703,6 +827,50 @@ class ShareFlowTest : public QObject {
             QCOMPARE(int(fixture_.recorded(QStringLiteral("tasks")).size()), 1);
         }
         QTRY_VERIFY(tab.sharePanel()->isHidden());
+    }
+
+    // A file added while the send is on its way was not sent: it stays listed, unsent and
+    // not counted as stored until its own upload ends.
+    void fileAddedDuringASendStays() {
+        auto session = fixture_.newSession();
+        QVERIFY(session);
+        auto files = findController<FileController>();
+        files->setFile(session->makeFile(QStringLiteral("report.pdf"), 2048), QStringLiteral("report.pdf"),
+                       QStringLiteral("1"));
+        files->upload();
+        QTRY_VERIFY_WITH_TIMEOUT(files->isUploaded(), kTimeoutMs);
+        const QString sentKey = files->keys().at(0);
+        TabFilesSection tab(TABS::UPLOAD);
+        tab.show();
+        auto channels = findController<ChannelController>();
+        loadAndWait(*channels, [&] { channels->getChannelList(); });
+        channels->setChannelSelected(channelWithId(*channels, QStringLiteral("group-grp-0002")));
+        // The chat answers late; the added file's presign later still.
+        QVERIFY(fixture_.standin().addFault(
+                    Json{{"method", "POST"}, {"path", "^//api/v2/chats/multiple$"}, {"delay_ms", 600}}) > 0);
+        QVERIFY(fixture_.standin().addFault(
+                    Json{{"method", "GET"}, {"path", "^/presign"}, {"delay_ms", 2500}}) > 0);
+        SendFileButton* send = tab.sendFileButton();
+        QTRY_VERIFY(!send->isHidden());
+        send->button()->click();
+        QVERIFY(send->isSending());
+        files->setFile(session->makeFile(QStringLiteral("late.pdf"), 1024), QStringLiteral("late.pdf"),
+                       QStringLiteral("2"));
+        files->upload();
+        QTRY_VERIFY_WITH_TIMEOUT(!send->isSending(), kTimeoutMs);
+
+        QCOMPARE(files->filenames(), QStringList{QStringLiteral("late.pdf")});
+        QVERIFY(!files->files()[0].isFinished());
+        QVERIFY(!files->isUploaded());
+        QVERIFY(tab.sharePanel()->isHidden());
+        QVERIFY(StorageBox::open().read(QStringLiteral("UPLOAD")));
+        QTRY_VERIFY_WITH_TIMEOUT(files->isUploaded(), kTimeoutMs);
+        QVERIFY(files->files()[0].isFinished());
+        QVERIFY(files->keys().at(0) != sentKey);
+        const Json messages = fixture_.recorded(QStringLiteral("messages"));
+        QCOMPARE(int(messages.size()), 1);
+        QCOMPARE(messages[0]["message"]["attachments_attributes"].size(), std::size_t(1));
+        QCOMPARE(messages[0]["message"]["attachments_attributes"][0]["file_id"], Json(toStd(sentKey)));
     }
 };
 

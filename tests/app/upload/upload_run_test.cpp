@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "app/bindings/data_layer.h"
+#include "app/data/model/upload_list_text.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app_session.h"
 #include "platform/notices.h"
@@ -101,6 +102,24 @@ class UploadRunTest : public QObject {
                 savedAfterPost << stored();
             }
         });
+        // What the file on disk holds as soon as the second record reads stored: the box's own
+        // coalesced save comes only later.
+        std::optional<std::vector<FileUpload>> onDisk;
+        connect(
+            files.get(), &UploadTabController::changed, this,
+            [&] {
+                if (onDisk || files->files()[1].uploadStatus != FileUpload::kUploaded) {
+                    return;
+                }
+                QFile disk(StorageBox::open().mainPath());
+                if (disk.open(QIODevice::ReadOnly)) {
+                    const Json box = Json::parse(disk.readAll().toStdString(), nullptr, false);
+                    if (box.is_object() && box.contains("UPLOAD")) {
+                        onDisk = UploadListText::read(box["UPLOAD"].get<std::string>());
+                    }
+                }
+            },
+            Qt::QueuedConnection);
         files->upload();
         QVERIFY(files->isUploading());
         QTRY_VERIFY_WITH_TIMEOUT(!files->isUploading(), kRunTimeoutMs);
@@ -137,6 +156,10 @@ class UploadRunTest : public QObject {
         QVERIFY(std::any_of(savedAfterPost.begin(), savedAfterPost.end(), [&](const QString& s) {
             return s.contains(files->files()[1].keys) && !s.contains(files->files()[2].keys);
         }));
+        // A stored record is on disk before the next one starts.
+        QVERIFY(onDisk);
+        QCOMPARE(onDisk->at(1).uploadStatus, QStringLiteral("UPLOADED"));
+        QCOMPARE(onDisk->at(1).keys, files->files()[1].keys);
     }
 
     void failedRunStopsAndCanBeRetried_data() {
@@ -144,34 +167,49 @@ class UploadRunTest : public QObject {
         // Storage posts the stand-in sees: Qt sends a request again itself when its
         // connection drops before an answer, once for a post.
         QTest::addColumn<int>("posts");
+        // What the notice must say beyond the file's name.
+        QTest::addColumn<QString>("reason");
         QTest::newRow("storage answers 200")
-            << R"({"method":"POST","path":"^/storage/","status":200,"body":""})" << 1;
+            << R"({"method":"POST","path":"^/storage/","status":200,"body":""})" << 1 << "";
         QTest::newRow("storage answers 201")
-            << R"({"method":"POST","path":"^/storage/","status":201,"body":""})" << 1;
+            << R"({"method":"POST","path":"^/storage/","status":201,"body":""})" << 1 << "";
         QTest::newRow("storage answers 403")
-            << R"({"method":"POST","path":"^/storage/","status":403,"body":"denied"})" << 1;
+            << R"({"method":"POST","path":"^/storage/","status":403,"body":"denied"})" << 1 << "";
         QTest::newRow("storage answers 500")
-            << R"({"method":"POST","path":"^/storage/","status":500,"body":"boom"})" << 1;
+            << R"({"method":"POST","path":"^/storage/","status":500,"body":"boom"})" << 1 << "";
         QTest::newRow("storage answers 503 after the bytes")
-            << R"({"method":"POST","path":"^/storage/","status":503,"body":"busy"})" << 1;
+            << R"({"method":"POST","path":"^/storage/","status":503,"body":"busy"})" << 1 << "";
         QTest::newRow("storage drops the connection")
-            << R"({"method":"POST","path":"^/storage/","drop":true,"times":2})" << 2;
+            << R"({"method":"POST","path":"^/storage/","drop":true,"times":2})" << 2 << "";
         QTest::newRow("presign without policy")
             << R"({"method":"GET","path":"^/presign","status":200,"body":{"fields":{"key":"a/b/x.pdf","x-amz-server-side-encryption":"AES256","x-amz-credential":"c","x-amz-algorithm":"AWS4-HMAC-SHA256","x-amz-date":"20260101T000000Z","x-amz-signature":"s"},"headers":{},"method":"POST","url":"http://127.0.0.1:9/x"}})"
-            << 0;
+            << 0 << "";
         QTest::newRow("presign without fields")
             << R"({"method":"GET","path":"^/presign","status":200,"body":{"headers":{},"method":"POST","url":"http://127.0.0.1:9/x"}})"
-            << 0;
+            << 0 << "";
         QTest::newRow("presign without url")
             << R"({"method":"GET","path":"^/presign","status":200,"body":{"fields":{"key":"k"},"headers":{}}})"
-            << 0;
+            << 0 << "";
         QTest::newRow("presign refused")
             << R"({"method":"GET","path":"^/presign","status":422,"body":{"message":"no"}})"
-            << 0;
+            << 0 << "";
+        // Storage addresses follow the rule of the configured origins: nothing goes out.
+        const QString presignTo =
+            R"({"method":"GET","path":"^/presign","status":200,"body":{"fields":{"key":"a/b/x.pdf","x-amz-server-side-encryption":"AES256","policy":"p","x-amz-credential":"c","x-amz-algorithm":"AWS4-HMAC-SHA256","x-amz-date":"20260101T000000Z","x-amz-signature":"s"},"headers":{},"method":"POST","url":"%1"}})";
+        QTest::newRow("storage over plain http to another host")
+            << presignTo.arg("http://192.0.2.1:8080/bucket?sig=secret") << 0
+            << "the storage address http://192.0.2.1:8080 is not a secure (https) address";
+        QTest::newRow("storage on another scheme")
+            << presignTo.arg("ftp://127.0.0.1/bucket") << 0
+            << "the storage address ftp://127.0.0.1 is not a secure (https) address";
+        QTest::newRow("storage address without a host")
+            << presignTo.arg("file:///tmp/bucket") << 0
+            << "the storage address is not a secure (https) address";
     }
     void failedRunStopsAndCanBeRetried() {
         QFETCH(QString, fault);
         QFETCH(int, posts);
+        QFETCH(QString, reason);
         AppSession session(standin_->origin());
         QVERIFY(AppSession::storeToken(token_));
         QVERIFY(standin_->addFault(Json::parse(toStd(fault))) > 0);
@@ -191,8 +229,9 @@ class UploadRunTest : public QObject {
         QCOMPARE(files->files()[0].countUpload, 0.0);
         QCOMPARE(stored(), savedBefore);
         QCOMPARE(countRequests("POST", "/storage/"), posts);
-        QTRY_VERIFY(std::any_of(notices.begin(), notices.end(), [](const QList<QVariant>& n) {
-            return n[0].toString() == "Upload failed" && n[1].toString().contains("report.pdf");
+        QTRY_VERIFY(std::any_of(notices.begin(), notices.end(), [&reason](const QList<QVariant>& n) {
+            return n[0].toString() == "Upload failed" && n[1].toString().contains("report.pdf") &&
+                   n[1].toString().contains(reason);
         }));
 
         // The fault was for one request: trying again stores the file.

@@ -1,7 +1,9 @@
 // Plays a sub-window for the facility's tests. Its launch arguments name what it does:
 //   {"script": "report"}  reports its frame once shown, then waits to be closed;
-//   {"script": "send"}    sends "slow", then reports how long it waited and closes itself;
-//   {"script": "idle"}    reports its process id and waits.
+//   {"script": "send"}    sends "slow", then reports how long it waited and how the call ended,
+//                         and closes itself ("deadline_ms" sets its call deadline);
+//   {"script": "idle"}    reports its process id and waits;
+//   {"script": "silent"}  ends at once without ever connecting.
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
@@ -29,15 +31,30 @@ QCoro::Task<> reportShown(QWidget* window) {
     co_await MultiWindow::instance().invokeMethod(0, QStringLiteral("shown"), std::move(report));
 }
 
+const char* outcomeName(CallOutcome outcome) {
+    switch (outcome) {
+        case CallOutcome::handled:
+            return "handled";
+        case CallOutcome::unhandled:
+            return "unhandled";
+        case CallOutcome::timedOut:
+            return "timedOut";
+        case CallOutcome::unreachable:
+            break;
+    }
+    return "unreachable";
+}
+
 QCoro::Task<> sendAndClose(qint64 id) {
     QElapsedTimer clock;
     clock.start();
     Json payload = std::string("payload");
-    const bool delivered =
+    const CallOutcome outcome =
         co_await MultiWindow::instance().invokeMethod(0, QStringLiteral("slow"), std::move(payload));
+    MultiWindow::instance().setCallDeadline(std::chrono::seconds(30));
     Json report = Json::object();
     report["ms"] = clock.elapsed();
-    report["delivered"] = delivered;
+    report["outcome"] = outcomeName(outcome);
     co_await MultiWindow::instance().invokeMethod(0, QStringLiteral("waited"), std::move(report));
     MultiWindow::instance().close(id);
 }
@@ -53,6 +70,13 @@ int main(int argc, char** argv) {
     const qint64 id = args.at(2).toLongLong();
     const Json launch = Json::parse(args.at(3).toStdString(), nullptr, false);
     const std::string script = launch.is_object() ? launch.value("script", "") : "";
+    if (script == "silent") {
+        return 0;
+    }
+    if (launch.is_object() && launch.contains("deadline_ms")) {
+        MultiWindow::instance().setCallDeadline(
+            std::chrono::milliseconds(launch["deadline_ms"].get<int>()));
+    }
     QWidget window;
     MultiWindow::instance().attachSubWindow(id, &window);
     MultiWindow::instance().show(id);

@@ -24,16 +24,19 @@ struct Received {
     qint64 from;
 };
 
-// Every message the main window receives, in order.
+// Every message the main window receives, in order; "slow" keeps it busy for 300 ms and is
+// acted on only when `takesSlow`.
 class Inbox {
   public:
     Inbox() {
         MultiWindow::instance().setMethodHandler(
             [this](const MultiWindow::MethodCall& call, qint64 from) {
+                messages.push_back({call.method, call.arguments, from});
                 if (call.method == "slow") {
                     QThread::msleep(300);
+                    return takesSlow;
                 }
-                messages.push_back({call.method, call.arguments, from});
+                return true;
             });
     }
     ~Inbox() { MultiWindow::instance().setMethodHandler({}); }
@@ -53,10 +56,12 @@ class Inbox {
     }
 
     std::vector<Received> messages;
+    bool takesSlow = true;
 };
 
-qint64 startPeer(const char* script) {
-    return MultiWindow::instance().createWindow(QString::fromStdString(Json{{"script", script}}.dump()));
+qint64 startPeer(const char* script, Json launch = Json::object()) {
+    launch["script"] = script;
+    return MultiWindow::instance().createWindow(QString::fromStdString(launch.dump()));
 }
 
 bool processGone(qint64 pid, int timeoutMs = 10000) {
@@ -119,7 +124,10 @@ class MultiWindowTest : public QObject {
         auto& windows = MultiWindow::instance();
         std::vector<QString> replaced;
         windows.setMethodHandler(
-            [&replaced](const MultiWindow::MethodCall& call, qint64) { replaced.push_back(call.method); });
+            [&replaced](const MultiWindow::MethodCall& call, qint64) {
+                replaced.push_back(call.method);
+                return true;
+            });
         Inbox inbox;  // installed later: the only one that hears
         QSignalSpy closed(&windows, &MultiWindow::windowClosed);
         const qint64 id = startPeer("send");
@@ -128,7 +136,7 @@ class MultiWindowTest : public QObject {
         QVERIFY(replaced.empty());
         QCOMPARE(inbox.messages.front().method, QStringLiteral("slow"));
         QCOMPARE(inbox.messages.front().arguments, Json("payload"));
-        QVERIFY(waited->arguments["delivered"].get<bool>());
+        QCOMPARE(waited->arguments["outcome"], Json("handled"));
         QVERIFY(waited->arguments["ms"].get<qint64>() >= 300);
         if (closed.isEmpty()) {
             QVERIFY(closed.wait(10000));
@@ -182,11 +190,51 @@ class MultiWindowTest : public QObject {
         QVERIFY(!windows.isWindowConnected(victim));
         // Operations for the dead window go nowhere; the next window works as before.
         windows.show(victim);
-        QVERIFY(!QCoro::waitFor(windows.invokeMethod(victim, "ping", Json())));
+        QCOMPARE(QCoro::waitFor(windows.invokeMethod(victim, "ping", Json())),
+                 CallOutcome::unreachable);
         startPeer("send");
         const auto waited = inbox.waitFor("waited");
         QVERIFY(waited);
-        QVERIFY(waited->arguments["delivered"].get<bool>());
+        QCOMPARE(waited->arguments["outcome"], Json("handled"));
+    }
+
+    // The sender learns whether the main window acted on its call, and gives up on one that
+    // does not answer within its deadline.
+    void senderLearnsHowItsCallEnded_data() {
+        QTest::addColumn<bool>("takes");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("taken") << true << 30000 << "handled";
+        QTest::newRow("heard and not taken") << false << 30000 << "unhandled";
+        QTest::newRow("no answer within the deadline") << true << 100 << "timedOut";
+    }
+    void senderLearnsHowItsCallEnded() {
+        QFETCH(bool, takes);
+        QFETCH(int, deadlineMs);
+        QFETCH(QString, outcome);
+        Inbox inbox;
+        inbox.takesSlow = takes;
+        startPeer("send", Json{{"deadline_ms", deadlineMs}});
+        const auto waited = inbox.waitFor("waited");
+        QVERIFY(waited);
+        QCOMPARE(waited->arguments["outcome"], Json(toStd(outcome)));
+    }
+
+    // A window that never connects is not kept for the rest of the run.
+    void aWindowThatNeverConnectsIsForgotten() {
+        auto& windows = MultiWindow::instance();
+        windows.setConnectDeadline(std::chrono::milliseconds(300));
+        QSignalSpy closed(&windows, &MultiWindow::windowClosed);
+        const qint64 id = startPeer("silent");
+        windows.setConnectDeadline(std::chrono::minutes(2));
+        QVERIFY(id > 0);
+        // Earlier windows may still be closing; this one must be among the closed.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(closed.begin(), closed.end(),
+                                             [id](const QList<QVariant>& args) {
+                                                 return args.first().toLongLong() == id;
+                                             }),
+                                 10000);
+        QCOMPARE(QCoro::waitFor(windows.invokeMethod(id, "ping", Json())), CallOutcome::unreachable);
     }
 };
 

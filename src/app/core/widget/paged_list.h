@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,7 +13,7 @@ class ListColumn;
 class ListControllerSignals;
 
 // A list controller's rows in a paging view: rebuilt whenever the list changes, refreshed by
-// pulling down or with F5, asking for more near the end.
+// pulling down or with F5, asking for more near the end. Tab, Down and Up move between the rows.
 class PagedList : public PagingView {
     Q_OBJECT
   public:
@@ -21,6 +22,9 @@ class PagedList : public PagingView {
               std::function<void()> onLoadNextPage, QWidget* parent = nullptr);
 
     ListColumn* column() const { return column_; }
+    // The field over the list (a search field): Down there reaches the first row, Up on the
+    // first row goes back to it.
+    void setFieldAbove(QWidget* field);
 
     // The shown items of a list controller as `Row`s built from (item, onTap). Refresh and
     // load-more go to the controller unless `onRefresh` or `onLoadNextPage` replace them.
@@ -55,8 +59,16 @@ class PagedList : public PagingView {
             emptyText, std::move(onRefresh), std::move(onLoadNextPage));
     }
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    int focusedRow() const;
+    void focusRow(int index);
+
     ListColumn* column_;
+    QPointer<QWidget> fieldAbove_;
 };
 
 }  // namespace tandrel

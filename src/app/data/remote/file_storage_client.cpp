@@ -1,6 +1,10 @@
 #include "app/data/remote/file_storage_client.h"
 
+#include <QUrl>
+#include <stdexcept>
+
 #include "app/network/http_client.h"
+#include "flavors/settings.h"
 
 namespace tandrel {
 
@@ -9,7 +13,26 @@ HttpClient& FileStorageClient::client() {
     return *storage;
 }
 
+QString FileStorageClient::addressProblem(const QString& url) {
+    if (Settings::isAllowedOrigin(url)) {
+        return {};
+    }
+    // Only where it points: a signed address may carry secrets in its path or query.
+    const QUrl address(url);
+    const QString where = address.host().isEmpty()
+                              ? QString()
+                              : address.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath |
+                                                 QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                        .toString() +
+                                    QLatin1Char(' ');
+    return QStringLiteral("the storage address %1is not a secure (https) address").arg(where);
+}
+
 QCoro::Task<HttpResponse> FileStorageClient::post(UploadParams params, Progress onProgress) {
+    // The file, its policy and signature must never go out in the clear.
+    if (const QString problem = addressProblem(params.url); !problem.isEmpty()) {
+        throw std::invalid_argument(problem.toStdString());
+    }
     HttpClient& storage = client();
     HttpRequest request = storage.makeRequest(QStringLiteral("POST"), params.url, Json::object());
     HttpFormData form;

@@ -19,7 +19,11 @@ class FileStorageClient {
     // Streams the file from disk as the form's last part. Any answer comes back (storage
     // statuses other than 204 are the caller's to judge); transport failures throw, and so
     // does a file that cannot be opened.
+    // An address refused before any connection is made: throws std::invalid_argument.
     static QCoro::Task<HttpResponse> post(UploadParams params, Progress onProgress);
+    // Why a storage address may not be posted to (the rule of the configured origins: https,
+    // or http on loopback only), or an empty text when it may.
+    static QString addressProblem(const QString& url);
 
     static HttpClient& client();
 };

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "app/core/widget/avatar.h"
+#include "app/core/widget/checked_action.h"
 #include "app/core/widget/elided_label.h"
 #include "app/modules/channel/controllers/conversation_rules.h"
 #include "app/modules/channel/widget/selection_mark.h"
@@ -29,12 +30,18 @@ ItemChat::ItemChat(ChannelRef channel, std::shared_ptr<ChannelController> contro
             radioButton(*shared);
         }
     });
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (auto shared = controller_.lock()) {
-            shared->setChannelSelected(channel_);
-            radioButton(*shared);
-        }
-    });
+    CheckedAction::bind(
+        this,
+        [this] {
+            auto shared = controller_.lock();
+            return shared && shared->isSelected(channel_);
+        },
+        [this] {
+            if (auto shared = controller_.lock()) {
+                shared->setChannelSelected(channel_);
+                radioButton(*shared);
+            }
+        });
 }
 
 QString ItemChat::getChannelName(const Channel& channel) { return ConversationRules::name(channel); }

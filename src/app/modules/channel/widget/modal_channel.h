@@ -10,8 +10,8 @@ namespace tandrel {
 class ChannelList;
 class SearchField;
 
-// The conversation picker: a search field over the list. It has no buttons and closes when
-// the member clicks outside it (or presses Esc); the selection stays in the controller.
+// The conversation picker: a search field over the list, closed by Esc or its close button;
+// the selection stays in the controller.
 class ModalChannel : public QDialog {
     Q_OBJECT
   public:

@@ -140,6 +140,34 @@ void UploadTabController::clearFile() {
     emit changed();
 }
 
+std::vector<quint64> UploadTabController::uids() const {
+    std::vector<quint64> result;
+    result.reserve(files_.size());
+    for (const auto& record : files_) {
+        result.push_back(record.uid);
+    }
+    return result;
+}
+
+void UploadTabController::removeSent(const std::vector<quint64>& sent) {
+    for (const quint64 uid : sent) {
+        const int position = positionOf(uid);
+        if (position < 0) {
+            continue;
+        }
+        files_.erase(files_.begin() + position);
+        if (walking_ && position < uploadIndex_) {
+            --uploadIndex_;
+        }
+    }
+    if (files_.empty()) {
+        clearFile();
+        return;
+    }
+    saveToStorage(listKey_);
+    emit changed();
+}
+
 void UploadTabController::upload() {
     if (!Connection::isConnected()) {
         Notices::instance().show(QStringLiteral("No internet connection"), QString(),
@@ -247,6 +275,12 @@ QCoro::Task<UploadTabController::Step> UploadTabController::_handlePresignRespon
         stopRun(record.uid, record.filenames);
         co_return Step::stopped;
     }
+    if (const QString problem = FileStorageClient::addressProblem(params->url);
+        !problem.isEmpty()) {
+        logger_->error(QStringLiteral("Storage address refused: ") + problem);
+        stopRun(record.uid, record.filenames, problem);
+        co_return Step::stopped;
+    }
     record.keys = params->key.section(QLatin1Char('/'), -1);
     emit changed();
     co_return co_await fileUploadMultipart(std::move(*params));
@@ -289,6 +323,10 @@ QCoro::Task<UploadTabController::Step> UploadTabController::fileUploadMultipart(
         files_[position].isLocal = false;
         emit changed();
         saveToStorage(listKey_);
+        // On disk before the next record starts: after a crash this file is not sent again.
+        if (!StorageBox::open().flush()) {
+            logger_->error(QStringLiteral("The upload list %1 could not be saved").arg(listKey_));
+        }
         uploadIndex_ = position + 1;
     }
     co_return Step::advanced;
@@ -304,7 +342,7 @@ void UploadTabController::endRun() {
     emit changed();
 }
 
-void UploadTabController::stopRun(quint64 uid, const QString& filename) {
+void UploadTabController::stopRun(quint64 uid, const QString& filename, const QString& reason) {
     // Bytes that storage refused count for nothing: the row must not read as finished. The
     // saved list keeps its last state.
     failedUid_ = uid;
@@ -319,7 +357,9 @@ void UploadTabController::stopRun(quint64 uid, const QString& filename) {
     uploadIndex_ = 0;
     emit changed();
     Notices::instance().show(QStringLiteral("Upload failed"),
-                             QStringLiteral("%1 could not be uploaded.").arg(filename),
+                             reason.isEmpty()
+                                 ? QStringLiteral("%1 could not be uploaded.").arg(filename)
+                                 : QStringLiteral("%1 could not be uploaded: %2.").arg(filename, reason),
                              Notices::kRed);
 }
 

@@ -48,6 +48,11 @@ class UploadTabController : public BaseController {
     static QString unreadableKey(const QString& key);
     void remove(int position);
     void clearFile();
+    // Every record's uid, in list order: what a share sends when it starts.
+    std::vector<quint64> uids() const;
+    // Takes out the records that were shared; records added while the share ran stay. An
+    // emptied list is cleared as by clearFile.
+    void removeSent(const std::vector<quint64>& sent);
     void upload();
     void updatePersent(qint64 sent, qint64 total);
 
@@ -69,7 +74,7 @@ class UploadTabController : public BaseController {
     QCoro::Task<Step> _handlePresignResponseSuccess(PresignResponse response);
     QCoro::Task<Step> fileUploadMultipart(UploadParams params);
     void endRun();
-    void stopRun(quint64 uid, const QString& filename);
+    void stopRun(quint64 uid, const QString& filename, const QString& reason = {});
 
     QString listKey_;
     QString recordType_;

@@ -7,11 +7,15 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/helper/copy_handover.h"
+#include "app/core/helper/picture_save_as.h"
 #include "app/modules/main/widget/fitted_image.h"
+#include "app/modules/main/widget/hand_off_text.h"
 #include "app/modules/main/widget/preview_bar.h"
 #include "app/sub_window.h"
 #include "flavors/app_logger.h"
@@ -19,6 +23,7 @@
 #include "platform/cropper/image_cropper.h"
 #include "platform/multi_window.h"
 #include "platform/notices.h"
+#include "platform/picture_clipboard.h"
 #include "platform/router.h"
 
 namespace tandrel {
@@ -77,11 +82,19 @@ QWidget* CapturePreviewView::buildBar() {
     delete_ = bar->addAction(QStringLiteral("Delete"), QStringLiteral(":/images/ic_delete.svg"));
     edit_ = bar->addAction(QStringLiteral("Edit"), QStringLiteral(":/images/ic_edit.svg"));
     crop_ = bar->addAction(QStringLiteral("Crop"), QStringLiteral(":/images/ic_crop.svg"));
+    copy_ = bar->addAction(QStringLiteral("Copy"), QStringLiteral(":/images/edit/copy.svg"));
+    saveAs_ = bar->addAction(QStringLiteral("Save as"), QStringLiteral(":/images/edit/save_as.svg"));
 
     connect(upload_, &QToolButton::clicked, this, [this] { upload(); });
     connect(delete_, &QToolButton::clicked, this, [this] { deleteImage(); });
     connect(edit_, &QToolButton::clicked, this, &CapturePreviewView::edit);
     connect(crop_, &QToolButton::clicked, this, &CapturePreviewView::crop);
+    connect(copy_, &QToolButton::clicked, this, [this] { copy(); });
+    connect(saveAs_, &QToolButton::clicked, this, &CapturePreviewView::saveAs);
+    // The editor page has its own Ctrl+C; this one serves the preview page.
+    auto* copyKey = new QShortcut(QKeySequence::Copy, previewPage_, nullptr, nullptr,
+                                  Qt::WidgetWithChildrenShortcut);
+    connect(copyKey, &QShortcut::activated, this, [this] { copy(); });
     return bar;
 }
 
@@ -100,7 +113,7 @@ void CapturePreviewView::showStatus(const QString& text) {
 }
 
 void CapturePreviewView::setActionsEnabled(bool enabled) {
-    for (QToolButton* button : {upload_, delete_, edit_, crop_}) {
+    for (QToolButton* button : {upload_, delete_, edit_, crop_, copy_, saveAs_}) {
         button->setEnabled(enabled);
     }
 }
@@ -128,30 +141,36 @@ QCoro::Task<> CapturePreviewView::upload() {
     message["path"] = toStd(path);
     message["annonationPath"] = toStd(path);
     message["type"] = std::string("CAPTURE");
-    const bool delivered = co_await MultiWindow::instance().invokeMethod(
+    const CallOutcome outcome = co_await MultiWindow::instance().invokeMethod(
         0, QStringLiteral("onUpload"), std::move(message));
-    if (delivered) {
+    if (outcome == CallOutcome::handled) {
         MultiWindow::instance().close(windowId);
         co_return;
     }
     if (!self) {
         co_return;
     }
-    // Nobody to hand the file to: it stays where it is, and the member is told where.
+    // Nobody took the file: it stays where it is, and the member is told where.
     sending_ = false;
     setActionsEnabled(true);
-    showStatus(QStringLiteral("The main window is closed; your file stays at %1").arg(path));
+    showStatus(HandOffText::notTaken(outcome, QStringLiteral("file"), path));
 }
 
 QCoro::Task<> CapturePreviewView::deleteImage() {
     if (sending_) {
         co_return;
     }
+    if (!currentImagePath_.isEmpty() && QFileInfo(currentImagePath_).isFile()) {
+        QFile file(currentImagePath_);
+        if (!file.remove()) {
+            // Still on disk: the window stays, so the member can try again or keep it.
+            showStatus(HandOffText::notDeleted(QStringLiteral("file"), currentImagePath_,
+                                               file.errorString()));
+            co_return;
+        }
+    }
     sending_ = true;
     setActionsEnabled(false);
-    if (!currentImagePath_.isEmpty() && QFileInfo(currentImagePath_).isFile()) {
-        QFile::remove(currentImagePath_);
-    }
     const qint64 windowId = windowId_;
     // The main window does nothing with it; the window closes whether or not it heard.
     Json empty = std::string();
@@ -229,6 +248,47 @@ bool CapturePreviewView::applyCrop(const QImage& cropped) {
     }
     setCurrentImagePath(path);
     return true;
+}
+
+}  // namespace tandrel
+
+namespace tandrel {
+
+QCoro::Task<bool> CapturePreviewView::copy() {
+    if (sending_ || copying_) {
+        co_return false;
+    }
+    QString problem;
+    QByteArray png = PictureClipboard::pngOfFile(currentImagePath_, &problem);
+    if (png.isEmpty()) {
+        Notices::instance().show(QStringLiteral("Cannot copy"), problem, Notices::kRed);
+        emit copied(false);
+        co_return false;
+    }
+    copying_ = true;
+    QPointer<CapturePreviewView> self(this);
+    QString file = currentImagePath_;
+    const bool done = co_await CopyHandover::copy(std::move(png), std::move(file));
+    if (!self) {
+        co_return done;
+    }
+    copying_ = false;
+    CopyHandover::announce(done, QStringLiteral("The screenshot"));
+    emit copied(done);
+    co_return done;
+}
+
+void CapturePreviewView::saveAs() {
+    if (sending_ || cropper_) {
+        return;
+    }
+    QString problem;
+    const QImage image = readImage(currentImagePath_, &problem);
+    if (image.isNull()) {
+        Notices::instance().show(QStringLiteral("Cannot save"), problem, Notices::kRed);
+        return;
+    }
+    PictureSaveAs::run(this, image, QFileInfo(currentImagePath_).completeBaseName());
 }
 
 }  // namespace tandrel

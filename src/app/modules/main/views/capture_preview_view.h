@@ -31,6 +31,8 @@ class CapturePreviewView : public QWidget {
     QToolButton* deleteButton() const { return delete_; }
     QToolButton* editButton() const { return edit_; }
     QToolButton* cropButton() const { return crop_; }
+    QToolButton* copyButton() const { return copy_; }
+    QToolButton* saveAsButton() const { return saveAs_; }
     // The line that says why the window stays open, or empty.
     QString statusText() const;
 
@@ -38,12 +40,18 @@ class CapturePreviewView : public QWidget {
     QCoro::Task<> deleteImage();
     void edit();
     void crop();
+    // Puts the picture shown on the clipboard (through the main window, which keeps it after
+    // this window closes); true once it is there.
+    QCoro::Task<bool> copy();
+    void saveAs();
     // Writes the cropped picture as "Screenshot-<ms>.png" beside the current image, which it
     // replaces; false (and the old image kept) when it cannot be written.
     bool applyCrop(const QImage& cropped);
 
   signals:
     void currentImagePathChanged(const QString& path);
+    // A copy finished: the picture is on the clipboard (true) or could not be put there.
+    void copied(bool done);
 
   private:
     QWidget* buildBar();
@@ -63,7 +71,10 @@ class CapturePreviewView : public QWidget {
     QToolButton* delete_ = nullptr;
     QToolButton* edit_ = nullptr;
     QToolButton* crop_ = nullptr;
+    QToolButton* copy_ = nullptr;
+    QToolButton* saveAs_ = nullptr;
     bool sending_ = false;
+    bool copying_ = false;
 };
 
 }  // namespace tandrel

@@ -1,5 +1,10 @@
 #include "app/modules/main/views/capture_view.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/bindings/data_layer.h"
@@ -25,11 +30,32 @@ CaptureView::CaptureView(QWidget* parent)
     picker_ = new CaptureButton(area);
     picker_->showType(controller_->getCaptureType());
     column->addWidget(picker_);
+    column->addWidget(buildDelayRow(area));
     start_ = new CustomButton(QStringLiteral("Start Screenshoot"), 0, 40, AppColors::primary,
                               QStringLiteral(":/images/ic_screenshoot.svg"), Qt::white, area);
     start_->setAccessibleName(QStringLiteral("Start Screenshoot"));
     column->addWidget(start_);
+    countdownRow_ = new QWidget(area);
+    auto* countdownLine = new QHBoxLayout(countdownRow_);
+    countdownLine->setContentsMargins(0, 0, 0, 0);
+    countdown_ = new QLabel(countdownRow_);
+    countdown_->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600;"));
+    countdownLine->addWidget(countdown_, 1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), countdownRow_);
+    cancel_->setAccessibleName(QStringLiteral("Cancel screenshot"));
+    countdownLine->addWidget(cancel_);
+    countdownRow_->hide();
+    column->addWidget(countdownRow_);
     setActionArea(area);
+
+    // Esc stops a countdown anywhere in the window; the tray offers the same.
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr,
+                            Qt::WindowShortcut);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, controller_.get(), &CaptureController::cancelCountdown);
+    connect(cancel_, &QPushButton::clicked, controller_.get(), &CaptureController::cancelCountdown);
+    connect(controller_.get(), &CaptureController::countdownChanged, this,
+            &CaptureView::showCountdown);
 
     connect(picker_, &CaptureButton::typeChosen, controller_.get(),
             &CaptureController::setCaptureType);
@@ -40,6 +66,44 @@ CaptureView::CaptureView(QWidget* parent)
             _handleClickCapture(controller_->getCaptureType());
         }
     });
+}
+
+QWidget* CaptureView::buildDelayRow(QWidget* area) {
+    auto* row = new QWidget(area);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Delay"), row);
+    line->addWidget(label);
+    delay_ = new QComboBox(row);
+    delay_->setAccessibleName(QStringLiteral("Capture delay"));
+    label->setBuddy(delay_);
+    for (int seconds : CaptureController::delays()) {
+        delay_->addItem(seconds == 0 ? QStringLiteral("No delay")
+                                     : QStringLiteral("%1 seconds").arg(seconds),
+                        seconds);
+    }
+    delay_->setCurrentIndex(int(CaptureController::delays().indexOf(controller_->getCaptureDelay())));
+    line->addWidget(delay_, 1);
+    connect(delay_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        controller_->setCaptureDelay(delay_->itemData(index).toInt());
+    });
+    connect(controller_.get(), &CaptureController::captureDelayChanged, this, [this](int seconds) {
+        delay_->setCurrentIndex(int(CaptureController::delays().indexOf(seconds)));
+    });
+    return row;
+}
+
+QString CaptureView::countdownText() const {
+    return countdownRow_->isHidden() ? QString() : countdown_->text();
+}
+
+void CaptureView::showCountdown(int secondsLeft) {
+    const QString text =
+        QStringLiteral("Screenshot in %1 s. Press Esc to cancel.").arg(secondsLeft);
+    countdown_->setText(text);
+    countdown_->setAccessibleName(text);
+    countdownRow_->setVisible(secondsLeft > 0);
+    escape_->setEnabled(secondsLeft > 0);
 }
 
 CaptureMode CaptureView::modeFor(const QString& type) {
@@ -60,6 +124,14 @@ QCoro::Task<> CaptureView::_handleClickCapture(QString type) {
     QPointer<CaptureView> self(this);
     // The controller outlives a sign-out's teardown of this view while the member picks.
     const std::shared_ptr<CaptureController> controller = controller_;
+    const bool counted = co_await controller->countDown();
+    if (!counted) {
+        // Cancelled: no file, no preview.
+        if (self) {
+            capturing_ = false;
+        }
+        co_return;
+    }
     const QString path = co_await AppUtils::generateFilename(QStringLiteral("screenshoot"),
                                                              QStringLiteral("png"));
     const bool captured = co_await controller->screenCapture().capture(path, modeFor(type));

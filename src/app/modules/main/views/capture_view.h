@@ -6,15 +6,19 @@
 #include "app/modules/main/views/file_tab_view.h"
 #include "platform/capture/capture_mode.h"
 
+class QComboBox;
+class QLabel;
 class QPushButton;
+class QShortcut;
 
 namespace tandrel {
 
 class CaptureButton;
 class CaptureController;
 
-// The "Screenshoot" tab: the capture type picker and "Start Screenshoot" above the tab's files.
-// Each screenshot goes to a new file and opens in a preview window of its own.
+// The "Screenshoot" tab: the capture type picker, the delay and "Start Screenshoot" above the
+// tab's files. Each screenshot goes to a new file and opens in a preview window of its own; a
+// delay counts down first, and Esc, "Cancel" or the tray stops it before anything is written.
 class CaptureView : public FileTabView {
     Q_OBJECT
   public:
@@ -25,6 +29,11 @@ class CaptureView : public FileTabView {
 
     CaptureButton* typePicker() const { return picker_; }
     QPushButton* startButton() const { return start_; }
+    QComboBox* delayPicker() const { return delay_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QString countdownText() const;
+    // A screenshot is under way (counting down or capturing).
+    bool isCapturing() const { return capturing_; }
 
     // Takes one screenshot of the type and opens its preview; nothing while another runs.
     QCoro::Task<> _handleClickCapture(QString type);
@@ -34,9 +43,17 @@ class CaptureView : public FileTabView {
     void previewOpened(qint64 windowId, const QString& path);
 
   private:
+    QWidget* buildDelayRow(QWidget* area);
+    void showCountdown(int secondsLeft);
+
     std::shared_ptr<CaptureController> controller_;
     CaptureButton* picker_;
     QPushButton* start_;
+    QComboBox* delay_ = nullptr;
+    QWidget* countdownRow_ = nullptr;
+    QLabel* countdown_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QShortcut* escape_ = nullptr;
     bool capturing_ = false;
 };
 

@@ -12,10 +12,16 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <iterator>
+#include <tuple>
 
+#include "app/core/helper/copy_handover.h"
+#include "app/core/helper/picture_save_as.h"
+#include "app/core/widget/checked_action.h"
 #include "app/modules/main/widget/image_edit/busy_indicator.h"
 #include "app/modules/main/widget/image_edit/edit_tool_button.h"
 #include "app/modules/main/widget/image_edit/hue_slider.h"
@@ -30,6 +36,8 @@ namespace {
 
 constexpr int kTopBarHeight = 60;
 constexpr int kToolRowWidth = 300;
+// Room for each mark tool beside the drawing tools.
+constexpr int kMarkToolWidth = 44;
 constexpr int kPanelGap = 10;
 const QColor kBodyBackground = QColor::fromRgba(0xFF17181B);
 
@@ -173,9 +181,12 @@ QWidget* ImageEditView::buildTopBar() {
     for (EditToolButton* tool : {eraser_, freeHand_, text_}) {
         tool->setCheckable(true);
     }
+    copy_ = new EditToolButton(QStringLiteral("copy"), QStringLiteral("Copy"));
+    copy_->setObjectName(QStringLiteral("copyAction"));
+    saveAs_ = new EditToolButton(QStringLiteral("save_as"), QStringLiteral("Save as"));
+    saveAs_->setObjectName(QStringLiteral("saveAsAction"));
 
     toolRow_ = new QWidget;
-    toolRow_->setFixedWidth(kToolRowWidth);
     auto* tools = new QHBoxLayout(toolRow_);
     tools->setContentsMargins(0, 0, 0, 0);
     for (QWidget* tool : {static_cast<QWidget*>(eraser_), static_cast<QWidget*>(freeHand_),
@@ -183,11 +194,25 @@ QWidget* ImageEditView::buildTopBar() {
         tools->addStretch();
         tools->addWidget(tool);
     }
+    const std::tuple<MarkTool, const char*, const char*, const char*> marks[] = {
+        {MarkTool::Highlight, "highlighter", "Highlighter", "highlightTool"},
+        {MarkTool::RedactBox, "redact_box", "Redact with a box", "redactBoxTool"},
+        {MarkTool::Pixelate, "pixelate", "Pixelate", "pixelateTool"},
+        {MarkTool::Step, "step", "Numbered step", "stepTool"}};
+    for (const auto& [tool, icon, name, objectName] : marks) {
+        EditToolButton* button =
+            addMarkTool(tool, QString::fromLatin1(icon), QString::fromLatin1(name));
+        button->setObjectName(QString::fromLatin1(objectName));
+        tools->addStretch();
+        tools->addWidget(button);
+    }
     tools->addStretch();
+    toolRow_->setFixedWidth(layer_ ? kToolRowWidth
+                                   : kToolRowWidth + kMarkToolWidth * int(std::size(marks)));
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(6);
-    for (EditToolButton* action : {delete_, flip_, redo_, undo_, check_}) {
+    for (EditToolButton* action : {copy_, saveAs_, delete_, flip_, redo_, undo_, check_}) {
         actions->addWidget(action);
     }
 
@@ -201,21 +226,50 @@ QWidget* ImageEditView::buildTopBar() {
     grid->setColumnStretch(2, 1);
 
     connect(back_, &QToolButton::clicked, this, [this] { emit finished(QString()); });
-    connect(eraser_, &QToolButton::clicked, this, &ImageEditView::toggleFreeStyleErase);
-    connect(freeHand_, &QToolButton::clicked, this, &ImageEditView::toggleFreeStyleDraw);
-    connect(text_, &QToolButton::clicked, this, &ImageEditView::addText);
+    CheckedAction::bind(
+        eraser_, [this] { return canvas_->freeStyleMode() == FreeStyleMode::Erase; },
+        [this] { toggleFreeStyleErase(); });
+    CheckedAction::bind(
+        freeHand_, [this] { return canvas_->freeStyleMode() == FreeStyleMode::Draw; },
+        [this] { toggleFreeStyleDraw(); });
+    // Either way the text tool starts a new text, as its press always did.
+    CheckedAction::bind(text_, [this] { return canvas_->hasTextFocus(); }, [this] { addText(); });
     connect(shape_, &ShapeMenuButton::shapeChosen, this, &ImageEditView::selectShape);
     connect(delete_, &QToolButton::clicked, this, &ImageEditView::removeSelectedDrawable);
     connect(redo_, &QToolButton::clicked, this, &ImageEditView::redo);
     connect(undo_, &QToolButton::clicked, this, &ImageEditView::undo);
     connect(check_, &QToolButton::clicked, this, &ImageEditView::onCheck);
+    connect(copy_, &QToolButton::clicked, this, [this] { copyPicture(); });
+    connect(saveAs_, &QToolButton::clicked, this, &ImageEditView::saveAs);
+    // A text being edited copies its own selection: its editor claims the key first.
+    auto* copyKey =
+        new QShortcut(QKeySequence::Copy, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(copyKey, &QShortcut::activated, this, [this] { copyPicture(); });
     return bar;
+}
+
+EditToolButton* ImageEditView::addMarkTool(MarkTool tool, const QString& icon,
+                                           const QString& name) {
+    auto* button = new EditToolButton(icon, name);
+    button->setCheckable(true);
+    // Acts on the state, so the keyboard and assistive tools work it like a click.
+    connect(button, &QToolButton::toggled, this, [this, tool](bool on) {
+        if (on != (canvas_->markTool() == tool)) {
+            toggleMarkTool(tool);
+        }
+    });
+    markTools_.emplace_back(tool, button);
+    return button;
 }
 
 // --- tools -----------------------------------------------------------------------------------
 
 void ImageEditView::selectShape(ShapeType shape) {
     canvas_->setShapeType(shape);
+}
+
+void ImageEditView::toggleMarkTool(MarkTool tool) {
+    canvas_->setMarkTool(canvas_->markTool() == tool ? MarkTool::None : tool);
 }
 
 void ImageEditView::setShapeFactoryPaint(const ShapePaint& paint) {
@@ -283,6 +337,10 @@ std::vector<EditSettingsPanel::Row> ImageEditView::panelRows() {
                                    [this](double value) { setTextFontSize(value); }));
         rows.push_back(tools_.textColorRow());
     }
+    if (canvas_->markTool() != MarkTool::None) {
+        std::vector<Row> marks = markRows();
+        rows.insert(rows.end(), marks.begin(), marks.end());
+    }
     if (canvas_->shapeType() != ShapeType::None) {
         const ShapePaint paint = canvas_->shapePaint();
         // A new paint is the current one with just the changed property replaced.
@@ -305,6 +363,36 @@ std::vector<EditSettingsPanel::Row> ImageEditView::panelRows() {
     return rows;
 }
 
+std::vector<EditSettingsPanel::Row> ImageEditView::markRows() {
+    using Row = EditSettingsPanel::Row;
+    std::vector<Row> rows;
+    const MarkTool tool = canvas_->markTool();
+    const ShapePaint paint = canvas_->shapePaint();
+    auto repaint = [this](auto change) {
+        ShapePaint next = canvas_->shapePaint();
+        change(next);
+        setShapeFactoryPaint(next);
+    };
+    if (tool == MarkTool::Pixelate) {
+        // The block is twice the stroke width, so the row shows and sets that.
+        rows.push_back(Row::slider("blockSize", QStringLiteral("Block Size"), 4, 50,
+                                   paint.strokeWidth * 2, [repaint](double value) {
+                                       repaint([value](ShapePaint& p) { p.strokeWidth = value / 2; });
+                                   }));
+        return rows;
+    }
+    if (tool == MarkTool::Step) {
+        rows.push_back(Row::slider("markSize", QStringLiteral("Size"), 2, 25, paint.strokeWidth,
+                                   [repaint](double value) {
+                                       repaint([value](ShapePaint& p) { p.strokeWidth = value; });
+                                   }));
+    }
+    rows.push_back(Row::hue("markColor", QStringLiteral("Color"), paint.color, [repaint](double hue) {
+        repaint([hue](ShapePaint& p) { p.color = HueSlider::colorAt(hue); });
+    }));
+    return rows;
+}
+
 void ImageEditView::refresh() {
     const bool loaded = layer_ || !backgroundImage_.isNull();
     canvasView_->setVisible(loaded);
@@ -315,12 +403,23 @@ void ImageEditView::refresh() {
     freeHand_->setChecked(mode == FreeStyleMode::Draw);
     text_->setChecked(canvas_->hasTextFocus());
     shape_->setSelectedShape(canvas_->shapeType());
+    for (const auto& [tool, button] : markTools_) {
+        button->setChecked(canvas_->markTool() == tool);
+    }
 
     delete_->setEnabled(canvas_->selectedDrawable() != nullptr);
     flip_->setEnabled(false);
     redo_->setEnabled(canvas_->canRedo());
     undo_->setEnabled(canvas_->canUndo());
     check_->setEnabled(true);
+    // A drawing layer has no picture of its own to copy, save or redact.
+    copy_->setVisible(!layer_);
+    saveAs_->setVisible(!layer_);
+    copy_->setEnabled(loaded && !busy_);
+    saveAs_->setEnabled(loaded && !busy_);
+    for (const auto& [tool, button] : markTools_) {
+        button->setVisible(!layer_);
+    }
     back_->setEnabled(!busy_);
 
     panel_->setRows(panelRows());
@@ -439,6 +538,48 @@ QCoro::Task<> ImageEditView::renderAndDisplayImage() {
     }
     setBusy(false);
     emit finished(target);
+}
+
+}  // namespace tandrel
+
+namespace tandrel {
+
+QImage ImageEditView::renderPicture() {
+    if (backgroundImage_.isNull()) {
+        return {};
+    }
+    return canvas_->render(backgroundImage_.size());
+}
+
+QCoro::Task<bool> ImageEditView::copyPicture() {
+    if (backgroundImage_.isNull() || busy_ || copying_) {
+        co_return false;
+    }
+    QPointer<ImageEditView> self(this);
+    QByteArray png = DrawingCanvas::encodePng(renderPicture());
+    if (png.isEmpty()) {
+        Notices::instance().show(QStringLiteral("Cannot copy"),
+                                 QStringLiteral("The picture could not be rendered."), Notices::kRed);
+        emit copied(false);
+        co_return false;
+    }
+    copying_ = true;
+    QString file = imagePath_;
+    const bool done = co_await CopyHandover::copy(std::move(png), std::move(file));
+    if (!self) {
+        co_return done;
+    }
+    copying_ = false;
+    CopyHandover::announce(done, QStringLiteral("The picture"));
+    emit copied(done);
+    co_return done;
+}
+
+void ImageEditView::saveAs() {
+    if (backgroundImage_.isNull() || busy_) {
+        return;
+    }
+    PictureSaveAs::run(this, renderPicture(), QFileInfo(imagePath_).completeBaseName());
 }
 
 }  // namespace tandrel

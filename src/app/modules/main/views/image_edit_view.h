@@ -20,8 +20,9 @@ class DrawingCanvas;
 class EditToolButton;
 class ShapeMenuButton;
 
-// The annotation editor of a screenshot: free-hand, eraser, text and shapes over the picture,
-// with undo, redo and deletion. The check button renders the drawing over the screenshot at its
+// The annotation editor of a screenshot: free-hand, eraser, text, shapes, a highlighter,
+// redaction (solid box, pixelation) and numbered steps over the picture, with undo, redo and
+// deletion; Copy (Ctrl+C) and Save as take the picture as drawn. The check button renders the drawing over the screenshot at its
 // own pixel size into "Screenshot-<ms>.png" beside it, removes the old file and finishes with
 // the new path; the back control finishes with no path.
 class ImageEditView : public QWidget {
@@ -44,6 +45,13 @@ class ImageEditView : public QWidget {
     EditSettingsPanel* settingsPanel() const { return panel_; }
 
     void selectShape(ShapeType shape);
+    // The tool, or none when it is the current one.
+    void toggleMarkTool(MarkTool tool);
+    // The picture as drawn, at the screenshot's own size; null until loaded.
+    QImage renderPicture();
+    // Puts the picture as drawn on the clipboard; true once it is there.
+    QCoro::Task<bool> copyPicture();
+    void saveAs();
     void setShapeFactoryPaint(const ShapePaint& paint);
     void removeSelectedDrawable();
     void setTextColor(const QColor& color);
@@ -63,6 +71,7 @@ class ImageEditView : public QWidget {
     // The editor is done: the new file's path, or empty when left without saving.
     void finished(const QString& resultPath);
     void backgroundLoaded(bool loaded);
+    void copied(bool done);
 
   protected:
     // The editor as a drawing on a fully transparent layer over the whole area under the bar:
@@ -83,6 +92,8 @@ class ImageEditView : public QWidget {
     void failSave(const QString& reason);
     QString targetPath() const;
     std::vector<EditSettingsPanel::Row> panelRows();
+    std::vector<EditSettingsPanel::Row> markRows();
+    EditToolButton* addMarkTool(MarkTool tool, const QString& icon, const QString& name);
 
     QString imagePath_;
     DrawingCanvas* canvas_;
@@ -90,6 +101,7 @@ class ImageEditView : public QWidget {
     QImage backgroundImage_;
     bool layer_ = false;
     bool busy_ = false;
+    bool copying_ = false;
 
     QWidget* body_ = nullptr;
     CanvasView* canvasView_ = nullptr;
@@ -102,6 +114,9 @@ class ImageEditView : public QWidget {
     EditToolButton* freeHand_ = nullptr;
     EditToolButton* text_ = nullptr;
     ShapeMenuButton* shape_ = nullptr;
+    std::vector<std::pair<MarkTool, EditToolButton*>> markTools_;
+    EditToolButton* copy_ = nullptr;
+    EditToolButton* saveAs_ = nullptr;
     EditToolButton* delete_ = nullptr;
     EditToolButton* flip_ = nullptr;
     EditToolButton* redo_ = nullptr;

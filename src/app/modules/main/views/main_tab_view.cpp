@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/bindings/data_layer.h"
+#include "app/core/helper/copy_handover.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
@@ -15,6 +16,7 @@
 #include "app/modules/main/widget/file_tab_strip.h"
 #include "app/modules/notif/controllers/notif_controller.h"
 #include "platform/multi_window.h"
+#include "platform/notices.h"
 
 namespace tandrel {
 
@@ -43,9 +45,12 @@ MainTabView::MainTabView(QWidget* parent)
     showTab(notif_->tabSelected());
     MultiWindow::instance().setMethodHandler(
         [self = QPointer<MainTabView>(this)](const MultiWindow::MethodCall& call, qint64) {
-            if (self) {
-                self->_handleMethodCallback(call.method, call.arguments);
+            // Gone with its screen (signed out): the preview must keep its file.
+            if (!self) {
+                return false;
             }
+            self->_handleMethodCallback(call.method, call.arguments);
+            return true;
         });
 }
 
@@ -59,8 +64,15 @@ void MainTabView::showTab(int index) {
 }
 
 void MainTabView::_handleMethodCallback(const QString& method, const Json& arguments) {
-    Q_UNUSED(method);
-    if (!arguments.is_object()) {
+    if (method == QLatin1String(CopyHandover::kMethod)) {
+        QString problem;
+        if (!CopyHandover::receive(arguments, &problem)) {
+            Notices::instance().show(QStringLiteral("Cannot copy"), problem, Notices::kRed);
+        }
+        return;
+    }
+    // Only an upload adds a file; other messages ("onDelete" among them) never do.
+    if (method != QLatin1String("onUpload") || !arguments.is_object()) {
         return;  // absent, or "" as "onDelete" sends
     }
     const auto path = arguments.find("path");

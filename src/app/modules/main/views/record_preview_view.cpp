@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/modules/main/views/annonation_video_view.h"
+#include "app/modules/main/widget/hand_off_text.h"
 #include "app/modules/main/widget/preview_bar.h"
 #include "app/modules/main/widget/record_preview/seek_bar.h"
 #include "app/sub_window.h"
@@ -226,38 +227,45 @@ QCoro::Task<> RecordPreviewView::upload() {
     message["annonationPath"] = toStd(annotationPath_);
     message["type"] = std::string("RECORD");
     // Named before it is awaited: GCC 12 mishandles temporaries of a co_await expression.
-    QCoro::Task<bool> sending =
+    QCoro::Task<CallOutcome> sending =
         MultiWindow::instance().invokeMethod(0, QStringLiteral("onUpload"), std::move(message));
-    const bool delivered = co_await std::move(sending);
-    if (delivered) {
+    const CallOutcome outcome = co_await std::move(sending);
+    if (outcome == CallOutcome::handled) {
         MultiWindow::instance().close(windowId);
         co_return;
     }
     if (!self) {
         co_return;
     }
-    // Nobody to hand the file to: it stays where it is, and the member is told where.
+    // Nobody took the file: it stays where it is, and the member is told where.
     sending_ = false;
     updateActions();
-    Notices::instance().show(
-        QStringLiteral("Error"),
-        QStringLiteral("The main window is closed; your recording stays at %1").arg(path),
-        Notices::kRed);
+    Notices::instance().show(QStringLiteral("Error"),
+                             HandOffText::notTaken(outcome, QStringLiteral("recording"), path),
+                             Notices::kRed);
 }
 
 QCoro::Task<> RecordPreviewView::deleteRecording() {
     if (sending_) {
         co_return;
     }
-    sending_ = true;
-    updateActions();
     player_->pause();
     if (!recordingPath_.isEmpty() && QFileInfo(recordingPath_).isFile()) {
-        QFile::remove(recordingPath_);
+        QFile file(recordingPath_);
+        if (!file.remove()) {
+            // Still on disk: the window stays, so the member can try again or keep it.
+            Notices::instance().show(QStringLiteral("Error"),
+                                     HandOffText::notDeleted(QStringLiteral("recording"),
+                                                             recordingPath_, file.errorString()),
+                                     Notices::kRed);
+            co_return;
+        }
     }
+    sending_ = true;
+    updateActions();
     const qint64 windowId = windowId_;
     // The main window does nothing with it; the window closes whether or not it heard.
-    QCoro::Task<bool> sending =
+    QCoro::Task<CallOutcome> sending =
         MultiWindow::instance().invokeMethod(0, QStringLiteral("onDelete"), Json(""));
     co_await std::move(sending);
     MultiWindow::instance().close(windowId);

@@ -14,6 +14,7 @@
 #include "app/instant/instant_shortcuts.h"
 #include "app/modules/auth/signin/widget/account_texts.h"
 #include "app/modules/main/controllers/main_controller.h"
+#include "app/modules/main/widget/session_start_switch.h"
 #include "app/modules/main/widget/shortcut_editor.h"
 
 namespace tandrel {
@@ -105,6 +106,7 @@ QWidget* SettingView::buildBody() {
     column->addWidget(settingRow(QStringLiteral("Delete Account"),
                                  QStringLiteral(":/images/ic_delete.png"), {},
                                  [] { WebPages::open(QStringLiteral("settings")); }));
+    column->addWidget(new SessionStartSwitch);
     MainController* controller = controller_.get();
     column->addWidget(settingRow(QStringLiteral("Logout"), QStringLiteral(":/images/logout.png"),
                                  kRed, [controller] { controller->logout(); }));

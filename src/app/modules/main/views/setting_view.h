@@ -10,7 +10,8 @@ namespace tandrel {
 
 class MainController;
 
-// "/setting": update notice, help, account deletion, logout and the version.
+// "/setting": update notice, help, account deletion, the session start switch, logout and the
+// version.
 class SettingView : public BaseView {
     Q_OBJECT
   public:

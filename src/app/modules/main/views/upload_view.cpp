@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -16,6 +16,7 @@
 #include "app/modules/main/widget/custom_drop_file.h"
 #include "app/modules/main/widget/tab_files_section.h"
 #include "app/modules/main/widget/tab_title.h"
+#include "platform/file_picker.h"
 
 namespace tandrel {
 
@@ -91,13 +92,14 @@ void UploadView::openPicker() {
     for (const QString& kind : kAcceptedKinds) {
         patterns << QStringLiteral("*.") + kind;
     }
-    const QStringList picked = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Select File"), QString(),
-        QStringLiteral("Files (%1)").arg(patterns.join(QLatin1Char(' '))));
-    if (picked.isEmpty()) {
-        return;
-    }
-    handlePicked(picked);
+    QPointer<UploadView> self(this);
+    FilePicker::pickFiles(this, QStringLiteral("Select File"),
+                          QStringLiteral("Files (%1)").arg(patterns.join(QLatin1Char(' '))),
+                          [self](const QStringList& picked) {
+                              if (self) {
+                                  self->handlePicked(picked);
+                              }
+                          });
 }
 
 void UploadView::dragEnterEvent(QDragEnterEvent* event) {

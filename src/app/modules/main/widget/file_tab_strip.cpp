@@ -5,6 +5,7 @@
 
 #include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
+#include "app/core/widget/tab_group.h"
 
 namespace tandrel {
 
@@ -22,6 +23,7 @@ FileTabStrip::FileTabStrip(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
+    group_ = new TabGroup(this);
     const std::array<QString, kTabCount> texts = {"Upload File", "Screenshoot", "Record Videos"};
     icons_ = {":/images/ic_upload.png", ":/images/ic_screenshoot.png", ":/images/ic_record.png"};
     for (int i = 0; i < kTabCount; ++i) {
@@ -33,10 +35,11 @@ FileTabStrip::FileTabStrip(QWidget* parent) : QWidget(parent) {
         button->setCursor(Qt::PointingHandCursor);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setFixedHeight(34);
-        connect(button, &QToolButton::clicked, this, [this, i] { emit tabTapped(i); });
+        group_->addTab(button);
         layout->addWidget(button);
         tabs_[i] = button;
     }
+    connect(group_, &TabGroup::chosen, this, &FileTabStrip::tabTapped);
     restyle();
 }
 
@@ -46,11 +49,11 @@ void FileTabStrip::setSelected(int index) {
 }
 
 void FileTabStrip::restyle() {
+    group_->check(selected_);
     for (int i = 0; i < kTabCount; ++i) {
         const bool on = i == selected_;
         const QColor foreground = on ? QColor(Qt::white) : kUnselected;
         tabs_[i]->setIcon(AppImages::tintedIcon(icons_[i], foreground));
-        tabs_[i]->setChecked(on);
         tabs_[i]->setStyleSheet(
             QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 0 6px;"
                            " font-size: 12px; font-weight: 600; color: %1; background: %2; }")

@@ -7,6 +7,8 @@ class QToolButton;
 
 namespace tandrel {
 
+class TabGroup;
+
 // The strip of the three file tabs on a white rounded card; the selected one is blue with
 // white icon and text, the others white with grey.
 class FileTabStrip : public QWidget {
@@ -28,6 +30,7 @@ class FileTabStrip : public QWidget {
 
     std::array<QToolButton*, kTabCount> tabs_{};
     std::array<QString, kTabCount> icons_;
+    TabGroup* group_ = nullptr;
     int selected_ = 0;
 };
 

@@ -1,12 +1,16 @@
 #include "app/modules/main/widget/list_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/core/helper/copy_handover.h"
 #include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
 #include "app/modules/main/widget/upload_progress_bar.h"
@@ -53,7 +57,7 @@ bool ListFile::showsUploadButton(bool isUploading, bool isUploaded) {
 }
 
 ListFile::ListFile(TABS tab, std::function<void()> onUpload, QWidget* parent)
-    : QWidget(parent), controller_(tabController(tab)), onUpload_(std::move(onUpload)) {
+    : QWidget(parent), tab_(tab), controller_(tabController(tab)), onUpload_(std::move(onUpload)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -113,10 +117,19 @@ void ListFile::rebuild() {
     }
 }
 
+QString ListFile::shownName(const QString& filenames) {
+    const QString name = QDir::fromNativeSeparators(filenames).section(QLatin1Char('/'), -1);
+    return name.isEmpty() ? filenames : name;
+}
+
 QWidget* ListFile::makeRow(int position) {
     const FileUpload& record = controller_->files()[position];
+    // A capture's or recording's record is named by its whole path: the row shows the name,
+    // the path goes to the tooltip and the accessible description.
+    const QString shown = shownName(record.filenames);
     auto* row = new QWidget(this);
-    row->setAccessibleName(QStringLiteral("File ") + record.filenames);
+    row->setAccessibleName(QStringLiteral("File ") + shown);
+    row->setAccessibleDescription(record.files);
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(6);
@@ -124,7 +137,8 @@ QWidget* ListFile::makeRow(int position) {
     auto* line = new QHBoxLayout();
     line->setSpacing(10);
     auto* thumbnail = new QToolButton(row);
-    thumbnail->setAccessibleName(QStringLiteral("Open ") + record.filenames);
+    thumbnail->setAccessibleName(QStringLiteral("Open ") + shown);
+    thumbnail->setToolTip(record.files);
     thumbnail->setAutoRaise(true);
     thumbnail->setCursor(Qt::PointingHandCursor);
     const QPixmap pixmap = thumbnailPixmap(thumbnailFor(record.files));
@@ -136,18 +150,24 @@ QWidget* ListFile::makeRow(int position) {
     line->addWidget(thumbnail);
 
     auto* name = new QLabel(row);
-    name->setAccessibleName(QStringLiteral("File name"));
-    name->setText(name->fontMetrics().elidedText(record.filenames, Qt::ElideRight, kNameWidth));
-    name->setToolTip(record.filenames);
+    name->setAccessibleName(shown);  // whole, where the text on screen may be cut
+    name->setText(name->fontMetrics().elidedText(shown, Qt::ElideRight, kNameWidth));
+    name->setToolTip(record.files);
+    name->setAccessibleDescription(record.files);
     name->setStyleSheet(QStringLiteral("color: #1F2937; font-size: 13px;"));
     line->addWidget(name, 1);
+
+    if (tab_ == TABS::CAPTURE || tab_ == TABS::RECORD) {
+        line->addWidget(makeMenuButton(row, path, record.filenames));
+    }
 
     // Rows of a running upload stay put; once the run stopped its rows can be removed too.
     const bool deletable =
         record.uploadStatus != FileUpload::kUploading || !controller_->isUploading();
     if (deletable) {
         auto* remove = new QToolButton(row);
-        remove->setAccessibleName(QStringLiteral("Delete ") + record.filenames);
+        remove->setAccessibleName(QStringLiteral("Delete ") + shown);
+        remove->setToolTip(remove->accessibleName());
         remove->setIcon(AppImages::icon(QStringLiteral(":/images/ic_delete.png")));
         remove->setIconSize({18, 18});
         remove->setAutoRaise(true);
@@ -183,6 +203,26 @@ QWidget* ListFile::makeRow(int position) {
     }
     bars_.push_back(bar);
     return row;
+}
+
+QToolButton* ListFile::makeMenuButton(QWidget* row, const QString& path, const QString& name) {
+    auto* copy = new QAction(QStringLiteral("Copy"), row);
+    connect(copy, &QAction::triggered, row, [path] { CopyHandover::copyFile(path); });
+    // The same menu on the row's own context menu and behind its "more" button.
+    row->addAction(copy);
+    row->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* more = new QToolButton(row);
+    more->setText(QStringLiteral("\u22EE"));
+    more->setAccessibleName(QStringLiteral("More for ") + name);
+    more->setToolTip(QStringLiteral("More"));
+    more->setAutoRaise(true);
+    more->setCursor(Qt::PointingHandCursor);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    auto* menu = new QMenu(more);
+    menu->addAction(copy);
+    more->setMenu(menu);
+    return more;
 }
 
 void ListFile::refreshProgress(int position) {

@@ -27,6 +27,8 @@ class ListFile : public QWidget {
     static QString thumbnailFor(const QString& path);
     // The upload button shows only while no run is going on and something is left to upload.
     static bool showsUploadButton(bool isUploading, bool isUploaded);
+    // What a row shows of a record's display name: its last path segment.
+    static QString shownName(const QString& filenames);
 
     QToolButton* uploadButton() const { return uploadButton_; }
 
@@ -34,7 +36,9 @@ class ListFile : public QWidget {
     void rebuild();
     void refreshProgress(int position);
     QWidget* makeRow(int position);
+    QToolButton* makeMenuButton(QWidget* row, const QString& path, const QString& name);
 
+    TABS tab_;
     std::shared_ptr<UploadTabController> controller_;
     std::function<void()> onUpload_;
     QToolButton* uploadButton_;

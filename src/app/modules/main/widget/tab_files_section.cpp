@@ -30,16 +30,24 @@ TabFilesSection::TabFilesSection(TABS tab, QWidget* parent)
     panel->setSpacing(16);
     shareButton_ = new ShareButton(sharePanel_);
     panel->addWidget(shareButton_);
-    // The list stays after a failed send, so the member can send the same files again.
+    // The list stays after a failed send, so the member can send the same files again. Only
+    // the records the send took go: a file added while it ran was not sent.
+    auto sending = std::make_shared<std::vector<quint64>>();
     sendFileButton_ = new SendFileButton(
         controller_->filenames(), controller_->keys(),
-        [weak](bool allSucceeded) {
+        [weak, sending](bool allSucceeded) {
             auto controller = weak.lock();
             if (controller && allSucceeded) {
-                controller->clearFile();
+                controller->removeSent(*sending);
             }
         },
         sharePanel_);
+    connect(sendFileButton_, &SendFileButton::sendingChanged, this, [weak, sending](bool started) {
+        auto controller = weak.lock();
+        if (started && controller) {
+            *sending = controller->uids();
+        }
+    });
     panel->addWidget(sendFileButton_);
     layout->addWidget(sharePanel_);
     connect(controller_.get(), &UploadTabController::changed, this, &TabFilesSection::redraw);

@@ -6,6 +6,7 @@
 
 #include "app/bindings/data_layer.h"
 #include "app/core/widget/custom_app_bar.h"
+#include "app/core/widget/tab_group.h"
 #include "app/modules/notif/controllers/notif_controller.h"
 #include "app/modules/notif/views/notif_chat_feed_view.h"
 #include "app/modules/notif/views/notif_project_view.h"
@@ -82,21 +83,22 @@ QWidget* NotifView::buildTabBar() {
         new NotifTab(QStringLiteral("Acknowledgement"),
                      QStringLiteral(":/images/icon-input-acknowledge.png"), {}),
     };
-    for (size_t i = 0; i < tabs_.size(); ++i) {
-        NotifTab* tab = tabs_[i];
+    tabGroup_ = new TabGroup(this);
+    for (NotifTab* tab : tabs_) {
         tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tab->setFixedHeight(48);
         row->addWidget(tab);
-        connect(tab, &NotifTab::clicked, this, [this, i] {
-            showTab(int(i));
-            controller_->setTabSelected(int(i));
-        });
+        tabGroup_->addTab(tab);
     }
+    connect(tabGroup_, &TabGroup::chosen, this, [this](int index) {
+        showTab(index);
+        controller_->setTabSelected(index);
+    });
     return bar;
 }
 
 void NotifView::showTab(int index) {
-    tabs_[size_t(index)]->setChecked(true);
+    tabGroup_->check(index);
     pages_->setCurrentIndex(index);
 }
 

@@ -12,6 +12,7 @@ namespace tandrel {
 class NotifController;
 class NotifFeedView;
 class NotifTab;
+class TabGroup;
 
 // "/notif": the title bar, the four tabs with their unread badges and the four lists.
 class NotifView : public BaseView {
@@ -32,6 +33,7 @@ class NotifView : public BaseView {
 
     std::shared_ptr<NotifController> controller_;
     std::array<NotifTab*, 4> tabs_{};
+    TabGroup* tabGroup_ = nullptr;
     std::array<NotifFeedView*, 4> feeds_{};
     QStackedWidget* pages_ = nullptr;
 };

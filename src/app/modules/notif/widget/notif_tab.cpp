@@ -18,7 +18,6 @@ NotifTab::NotifTab(const QString& name, const QString& image, const QString& sym
                    QWidget* parent)
     : QAbstractButton(parent), name_(name), image_(image), symbol_(symbol) {
     setCheckable(true);
-    setAutoExclusive(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(name);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/bindings/data_layer.h"
+#include "app/core/widget/checked_action.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/image_edit_view.h"
 #include "app/modules/main/widget/image_edit/edit_icon.h"
@@ -92,7 +93,8 @@ OnRecordingView::OnRecordingView(QWidget* parent)
     canvasView_->setFrameShape(QFrame::NoFrame);
     canvasView_->setStyleSheet(QStringLiteral("background: transparent;"));
     canvasView_->viewport()->setAutoFillBackground(false);
-    canvasView_->viewport()->installEventFilter(this);
+    canvasViewport_ = canvasView_->viewport();
+    canvasViewport_->installEventFilter(this);
     drawings_ = DrawingsMask(canvasView_);
 
     titleStrip_ = buildTitleStrip();
@@ -121,6 +123,8 @@ OnRecordingView::OnRecordingView(QWidget* parent)
 OnRecordingView::~OnRecordingView() {
     WindowManager::instance().disconnect(this);
     canvas_->disconnect(this);
+    canvasViewport_->removeEventFilter(this);
+    canvasViewport_ = nullptr;
     // The view showing the scene goes before the canvas holding it.
     delete canvasView_;
     delete canvas_;
@@ -153,9 +157,14 @@ QWidget* OnRecordingView::buildTitleStrip() {
     }
     connect(stop_, &QToolButton::clicked, this, [] { Router::instance().back(true); });
     connect(cursor_, &QToolButton::clicked, this, &OnRecordingView::onCursorPressed);
-    connect(eraser_, &QToolButton::clicked, this, &OnRecordingView::toggleFreeStyleErase);
-    connect(freeHand_, &QToolButton::clicked, this, &OnRecordingView::toggleFreeStyleDraw);
-    connect(text_, &QToolButton::clicked, this, &OnRecordingView::addText);
+    CheckedAction::bind(
+        eraser_, [this] { return canvas_->freeStyleMode() == FreeStyleMode::Erase; },
+        [this] { toggleFreeStyleErase(); });
+    CheckedAction::bind(
+        freeHand_, [this] { return canvas_->freeStyleMode() == FreeStyleMode::Draw; },
+        [this] { toggleFreeStyleDraw(); });
+    // Either way the text tool starts a new text, as its press always did.
+    CheckedAction::bind(text_, [this] { return canvas_->hasTextFocus(); }, [this] { addText(); });
     return strip;
 }
 
@@ -313,7 +322,7 @@ void OnRecordingView::resizeEvent(QResizeEvent* event) {
 
 bool OnRecordingView::eventFilter(QObject* watched, QEvent* event) {
     // Ink drawn live must show before the stroke ends.
-    if (watched == canvasView_->viewport() &&
+    if (watched == canvasViewport_ &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();

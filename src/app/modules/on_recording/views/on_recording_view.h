@@ -97,6 +97,8 @@ class OnRecordingView : public QWidget {
     EditToolButton* redo_ = nullptr;
     EditToolButton* undo_ = nullptr;
     CanvasView* canvasView_ = nullptr;
+    // Kept apart from the view: during the view's teardown it can no longer be asked for it.
+    QWidget* canvasViewport_ = nullptr;
     EditSettingsPanel* panel_ = nullptr;
     QTimer* shapeTimer_ = nullptr;
 };

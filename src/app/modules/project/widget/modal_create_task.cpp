@@ -81,6 +81,8 @@ ModalCreateTask::ModalCreateTask(std::shared_ptr<CreateTaskController> controlle
                                        // The whole list arrives in one answer.
                                        [] {});
     list_->setAccessibleName(QStringLiteral("Sections"));
+    list_->setFieldAbove(search_);
+    setFocusProxy(title_);
     column->addWidget(list_, 1);
 
     connect(title_, &QLineEdit::textChanged, this, [weakTask](const QString& text) {

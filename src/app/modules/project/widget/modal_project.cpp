@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/bindings/data_layer.h"
-#include "app/core/widget/picker_popup.h"
+#include "app/core/widget/picker_dialog.h"
 #include "app/modules/project/controllers/create_task_controller.h"
 #include "app/modules/project/controllers/project_controller.h"
 #include "app/modules/project/controllers/section_controller.h"
@@ -15,12 +15,13 @@ namespace tandrel {
 
 ModalProject::ModalProject(std::shared_ptr<CreateTaskController> controller, QWidget* parent)
     : QDialog(parent), controller_(std::move(controller)) {
-    PickerPopup::dress(this, QStringLiteral("Select Project"));
+    PickerDialog::dress(this, QStringLiteral("Select Project"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 8);
-    PickerPopup::forwardErrors(this, controller_.get());
-    PickerPopup::forwardErrors(this, findOrRegisterController<ProjectController>().get());
-    PickerPopup::forwardErrors(this, findOrRegisterController<SectionController>().get());
+    column->addWidget(PickerDialog::titleBar(this));
+    PickerDialog::forwardErrors(this, controller_.get());
+    PickerDialog::forwardErrors(this, findOrRegisterController<ProjectController>().get());
+    PickerDialog::forwardErrors(this, findOrRegisterController<SectionController>().get());
     connect(controller_.get(), &CreateTaskController::draftChanged, this, &ModalProject::showPage);
     showPage();
 }
@@ -54,7 +55,7 @@ void ModalProject::showPage() {
 ModalProject* ModalProject::showOver(QWidget* parent,
                                      std::shared_ptr<CreateTaskController> controller) {
     auto* dialog = new ModalProject(std::move(controller), parent);
-    PickerPopup::open(dialog, parent);
+    PickerDialog::open(dialog, parent);
     return dialog;
 }
 

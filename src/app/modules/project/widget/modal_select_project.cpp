@@ -23,6 +23,8 @@ ModalSelectProject::ModalSelectProject(std::function<void(const Projects&)> onCh
                                        std::move(onChosen), QStringLiteral("No projects"));
     std::weak_ptr<ProjectController> weak = controller_;
     list_->setAccessibleName(QStringLiteral("Projects"));
+    list_->setFieldAbove(search_);
+    setFocusProxy(search_);
     column->addWidget(list_, 1);
     connect(search_, &QLineEdit::textChanged, this, [weak](const QString& text) {
         if (auto shared = weak.lock()) shared->search(text);

@@ -110,7 +110,8 @@ QWidget* EditSettingsPanel::makeControl(int index) {
     switch (row.kind) {
         case Row::Kind::Slider: {
             auto* slider = new QSlider(Qt::Horizontal);
-            slider->setFocusPolicy(Qt::NoFocus);
+            // Tab and the arrow keys reach it; a click leaves the focus where a text is typed.
+            slider->setFocusPolicy(Qt::TabFocus);
             slider->setCursor(Qt::PointingHandCursor);
             slider->setRange(static_cast<int>(std::lround(row.minimum)),
                              static_cast<int>(std::lround(row.maximum)));
@@ -155,6 +156,8 @@ void EditSettingsPanel::rebuild() {
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         auto* label = new QLabel(rows_[i].label);
         QWidget* control = makeControl(i);
+        control->setAccessibleName(rows_[i].label);
+        label->setBuddy(control);
         grid_->addWidget(label, i, 0);
         grid_->addWidget(control, i, 1,
                          rows_[i].kind == Row::Kind::Switch ? Qt::AlignLeft : Qt::Alignment());

@@ -1,9 +1,13 @@
 #include "app/modules/main/widget/image_edit/hue_slider.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+
+#include "app/modules/main/widget/image_edit/hue_slider_accessible.h"
 
 namespace tandrel {
 
@@ -11,11 +15,15 @@ namespace {
 
 constexpr double kThumbRadius = 9.0;
 constexpr double kTrackHeight = 8.0;
+constexpr double kKeyStep = 5.0;
+constexpr double kPageStep = 30.0;
 
 }  // namespace
 
 HueSlider::HueSlider(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Not by click: a click keeps the focus where the member is typing a text.
+    setFocusPolicy(Qt::TabFocus);
+    HueSliderAccessible::install();
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -41,13 +49,46 @@ QRectF HueSlider::track() const {
                   kTrackHeight);
 }
 
+void HueSlider::setHue(double hue) {
+    hue_ = std::clamp(hue, 0.0, kMaxHue);
+    color_ = colorAt(hue_);
+    update();
+    QAccessibleValueChangeEvent changed(this, hue_);
+    QAccessible::updateAccessibility(&changed);
+    emit valueChanged(hue_);
+}
+
 void HueSlider::pick(double x) {
     const QRectF t = track();
     const double fraction = t.width() > 0 ? std::clamp((x - t.left()) / t.width(), 0.0, 1.0) : 0;
-    hue_ = fraction * kMaxHue;
-    color_ = colorAt(hue_);
-    update();
-    emit valueChanged(hue_);
+    setHue(fraction * kMaxHue);
+}
+
+void HueSlider::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            setHue(hue_ - kKeyStep);
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            setHue(hue_ + kKeyStep);
+            break;
+        case Qt::Key_PageDown:
+            setHue(hue_ - kPageStep);
+            break;
+        case Qt::Key_PageUp:
+            setHue(hue_ + kPageStep);
+            break;
+        case Qt::Key_Home:
+            setHue(0);
+            break;
+        case Qt::Key_End:
+            setHue(kMaxHue);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
 }
 
 void HueSlider::mousePressEvent(QMouseEvent* event) {
@@ -78,6 +119,11 @@ void HueSlider::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Qt::white, 2.5));
     painter.setBrush(color_);
     painter.drawEllipse(thumb, kThumbRadius - 1.5, kThumbRadius - 1.5);
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor::fromRgba(0xFF2D72CB), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(thumb, kThumbRadius + 1, kThumbRadius + 1);
+    }
 }
 
 }  // namespace tandrel

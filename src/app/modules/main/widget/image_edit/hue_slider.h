@@ -6,7 +6,8 @@
 namespace tandrel {
 
 // Picks a hue from 0 to 359.99 on a rainbow track; the thumb shows the current colour. Colours
-// made from a hue are fully opaque, saturated and bright.
+// made from a hue are fully opaque, saturated and bright. Tab reaches it and the arrow, page,
+// Home and End keys move it; assistive tools see a slider with that value.
 class HueSlider : public QWidget {
     Q_OBJECT
   public:
@@ -18,6 +19,8 @@ class HueSlider : public QWidget {
     static double hueOf(const QColor& color);
 
     double value() const { return hue_; }
+    // Moves the thumb to `hue` (held to the range) and announces the change.
+    void setHue(double hue);
     // Shows `color` (its hue places the thumb) without announcing a change.
     void setColor(const QColor& color);
     QColor color() const { return color_; }
@@ -32,6 +35,7 @@ class HueSlider : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QRectF track() const;

@@ -68,8 +68,9 @@ ShapeMenuButton::ShapeMenuButton(QWidget* parent)
         setAttribute(Qt::WA_UnderMouse, rect().contains(mapFromGlobal(QCursor::pos())));
         update();
     });
-    connect(this, &QToolButton::clicked, this, [this] {
-        if (selected_ != ShapeType::None) {
+    // Checked while a shape is chosen: unchecking puts it away, however it is unchecked.
+    connect(this, &QToolButton::toggled, this, [this](bool checked) {
+        if (!checked && selected_ != ShapeType::None) {
             emit shapeChosen(ShapeType::None);
         }
     });

@@ -6,7 +6,8 @@ namespace tandrel {
 
 ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab and Space reach it; a click leaves the focus where a text is typed.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -21,6 +22,11 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const double knobX = isChecked() ? pill.right() - 10 : pill.left() + 10;
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(knobX, pill.center().y()), 7.5, 7.5);
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor::fromRgba(0xFF2D72CB), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(pill.adjusted(-2, -2, 2, 2), 12, 12);
+    }
 }
 
 }  // namespace tandrel

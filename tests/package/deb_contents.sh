@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The package unpacked into a scratch root: its control fields, then the installed program and
+# every file its entries name.
+#   deb_contents.sh OUT_DIR SOURCE_DIR
+set -euo pipefail
+out_dir=$1 source_dir=$2
+here=$(cd "$(dirname "$0")" && pwd)
+deb=$(ls "$out_dir"/tandrel_*.deb)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+field() { dpkg-deb --field "$deb" "$1"; }
+depends=$(field Depends)
+# Worked out from what the executable links ...
+for package in libqt6widgets6 libqt6network6 libstdc++6 libc6; do
+  grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+# ... and named for what it opens on first use.
+for package in libmpv2 libavcodec59 libavformat59 libavdevice59 libswscale6 libavutil57 libssl3; do
+  grep -q "\b$package (>= [^)]*)" <<<"$depends" || fail "Depends lacks a versioned $package: $depends"
+done
+grep -q gnome-keyring <<<"$(field Recommends)" || fail "Recommends lacks a Secret Service provider"
+[ -n "$(field Description)" ] || fail "no Description"
+
+dpkg-deb -x "$deb" "$scratch/root"
+# Nothing outside /usr, and no file of the build left in it.
+outside=$(find "$scratch/root" -mindepth 1 -maxdepth 1 ! -name usr)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+file "$scratch/root/usr/bin/tandrel" | grep -q ', stripped' || fail "the executable is not stripped"
+
+"$here/check_entries.sh" "$scratch/root" /usr /usr/bin/tandrel "$source_dir" || fail "entries"
+[ "$failures" -eq 0 ] || exit 1
