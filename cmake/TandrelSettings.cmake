@@ -28,3 +28,11 @@ function(tandrel_add_setting_definitions target)
   endforeach()
   target_compile_definitions(${target} PRIVATE "TANDREL_VERSION=\"${PROJECT_VERSION}\"")
 endfunction()
+
+# The id reaches the one file that names it, so that every other compile command stays as it
+# was. A source property holds in the directory that sets it: each directory that compiles the
+# file calls this.
+function(tandrel_define_app_id source)
+  set_source_files_properties(${source} PROPERTIES
+    COMPILE_DEFINITIONS "TANDREL_APP_ID=\"${TANDREL_APP_ID}\"")
+endfunction()

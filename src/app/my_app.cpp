@@ -27,6 +27,7 @@
 #include "app/routes/app_pages.h"
 #include "app/startup_probe.h"
 #include "app/sub_window.h"
+#include "app/sub_window_app.h"
 #include "app/window_ready_sequence.h"
 #include "flavors/app_identity.h"
 #include "flavors/build_config.h"

@@ -1,9 +1,5 @@
 #include "app/sub_window.h"
 
-#include <QApplication>
-#include <cstdio>
-
-#include "app/sub_window_app.h"
 #include "platform/json_parse.h"
 
 namespace tandrel {
@@ -44,18 +40,6 @@ SubWindowArguments SubWindowArguments::parse(const QStringList& args) {
         }
     }
     return result;
-}
-
-int runSubWindow(const SubWindowArguments& arguments) {
-    if (!arguments.problem.isEmpty()) {
-        std::fprintf(stderr, "tandrel: %s\n", qPrintable(arguments.problem));
-    }
-    if (!arguments.hasWindowId()) {
-        return 2;
-    }
-    SubWindowApp window(arguments);
-    window.start();
-    return QApplication::exec();
 }
 
 }  // namespace tandrel

@@ -22,7 +22,4 @@ struct SubWindowArguments {
     bool hasWindowId() const { return windowId > 0; }
 };
 
-// Runs the sub-window's application; returns its exit code.
-int runSubWindow(const SubWindowArguments& arguments);
-
 }  // namespace tandrel

@@ -1,5 +1,8 @@
 #include "app/sub_window_app.h"
 
+#include <cstdio>
+
+#include <QApplication>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -37,6 +40,18 @@ void SubWindowApp::start() {
     windows.attachSubWindow(arguments_.windowId, window_);
     // The frame the main window set is kept: the main window's own fixed frame is not applied.
     windows.show(arguments_.windowId);
+}
+
+int runSubWindow(const SubWindowArguments& arguments) {
+    if (!arguments.problem.isEmpty()) {
+        std::fprintf(stderr, "tandrel: %s\n", qPrintable(arguments.problem));
+    }
+    if (!arguments.hasWindowId()) {
+        return 2;
+    }
+    SubWindowApp window(arguments);
+    window.start();
+    return QApplication::exec();
 }
 
 }  // namespace tandrel

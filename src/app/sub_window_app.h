@@ -26,4 +26,7 @@ class SubWindowApp : public QObject {
     QWidget* window_;
 };
 
+// Runs the sub-window's application; returns its exit code.
+int runSubWindow(const SubWindowArguments& arguments);
+
 }  // namespace tandrel

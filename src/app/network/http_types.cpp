@@ -80,11 +80,17 @@ QUrl HttpRequest::urlWithQuery(const QString& base, const Json& query) {
             }
         }
     }
+    QUrl url(base);
     if (encoded.isEmpty()) {
-        return QUrl(base);
+        return url;
     }
-    const QChar separator = base.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
-    return QUrl(base + separator + QString::fromLatin1(encoded));
+    // Through QUrl, not by appending text: after a '#' the query would become part of the
+    // fragment, which is never sent (and which the request log does not mask).
+    const QString existing = url.query(QUrl::FullyEncoded);
+    url.setQuery(existing.isEmpty() ? QString::fromLatin1(encoded)
+                                    : existing + QLatin1Char('&') + QString::fromLatin1(encoded),
+                 QUrl::StrictMode);
+    return url;
 }
 
 std::optional<QString> HttpResponse::firstHeader(const QByteArray& name) const {

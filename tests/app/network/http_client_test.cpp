@@ -88,6 +88,13 @@ class HttpClientTest : public QObject {
         QCOMPARE(QString::fromStdString(server_->last().rawTarget), "/projects?start_date");
     }
 
+    void queryGoesBeforeAFragment() {
+        server_->reply("/q", {200, "{}"});
+        HttpClient client;
+        awaitTask(client.get(server_->origin() + "/q?a=1#part", Json{{"b", "2"}}));
+        QCOMPARE(QString::fromStdString(server_->last().rawTarget), "/q?a=1&b=2");
+    }
+
     void queryOnlyPostKeepsItsQuery() {
         server_->reply("/sign_in", {200, "{}"});
         HttpClient client;

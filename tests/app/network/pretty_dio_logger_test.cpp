@@ -84,6 +84,13 @@ class PrettyDioLoggerTest : public QObject {
             << "https://api.example.test//api/v3/sign_in?email=********&password=********"
             << QStringList{"╟ \"email\": ********", "╟ \"password\": ********"}
             << QStringList{"member", "example.com", "s3cret"};
+        // The query goes before a fragment of the address, where it is sent and masked.
+        QTest::newRow("address with a fragment")
+            << "v3/sign_in#top"
+            << R"({"password":"s3cret"})"
+            << "https://api.example.test//api/v3/sign_in?password=********#top"
+            << QStringList{"╟ \"password\": ********"}
+            << QStringList{"s3cret"};
         QTest::newRow("google credential")
             << "v3/sign_in/google"
             << R"({"token":"eyJhbGciOiJSUzI1NiJ9.payload.signature"})"

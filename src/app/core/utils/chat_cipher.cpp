@@ -19,16 +19,6 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 }  // namespace
 
-QString ChatCipher::keyProblem(const QString& keyText) {
-    const qsizetype length = keyText.toUcs4().size();
-    if (length == kKeyLength) {
-        return {};
-    }
-    return QStringLiteral("The chat cipher key must be %1 characters long (it has %2)")
-        .arg(kKeyLength)
-        .arg(length);
-}
-
 ChatCipher::ChatCipher(const QString& keyText) {
     const QString problem = keyProblem(keyText);
     if (!problem.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace tandrel {
@@ -16,8 +17,17 @@ class ChatCipher {
     // Throws std::invalid_argument when the key text is not kKeyLength characters long.
     explicit ChatCipher(const QString& keyText);
 
-    // Why a key text cannot serve; empty when it can.
-    static QString keyProblem(const QString& keyText);
+    // Why a key text cannot serve; empty when it can. Inline: the settings check it before
+    // anything else of the program is there.
+    static QString keyProblem(const QString& keyText) {
+        const qsizetype length = keyText.toUcs4().size();
+        if (length == kKeyLength) {
+            return {};
+        }
+        return QStringLiteral("The chat cipher key must be %1 characters long (it has %2)")
+            .arg(kKeyLength)
+            .arg(length);
+    }
 
     QString encrypt(const QString& plainText) const;
 
