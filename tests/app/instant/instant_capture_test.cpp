@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QMimeData>
 #include <QtTest>
 
 #include "app/bindings/data_layer.h"
@@ -87,7 +88,11 @@ class InstantCaptureTest : public QObject {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size() *
                              QGuiApplication::primaryScreen()->devicePixelRatio();
         QCOMPARE(QImage(path).size(), screen);
-        QCOMPARE(QGuiApplication::clipboard()->image().size(), screen);
+        // --copy copies as the lists do: the picture's PNG beside its file.
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(QImage::fromData(copied->data("image/png"), "PNG").size(), screen);
+        QCOMPARE(copied->urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
     }
 
     void closingTheWindowBeforeSignInDropsTheRequest() {
