@@ -17,6 +17,7 @@
 #include "app/routes/app_pages.h"
 #include "app/startup_probe.h"
 #include "app/sub_window.h"
+#include "app/tray_upload_status.h"
 #include "app/window_ready_sequence.h"
 #include "flavors/app_identity.h"
 #include "flavors/build_config.h"
@@ -118,6 +119,7 @@ void MyApp::initSystemTray() {
         return;
     }
     tray_ = new QSystemTrayIcon(AppImages::icon(getTrayImagePath()), this);
+    new TrayUploadStatus(tray_, tray_->icon());
     auto* menu = new QMenu;
     // Shown while a delayed screenshot counts down: the window may be out of sight then.
     QAction* cancelCapture = menu->addAction(QStringLiteral("Cancel screenshot"));

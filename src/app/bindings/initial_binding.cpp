@@ -3,6 +3,7 @@
 #include "app/bindings/local_source_bindings.h"
 #include "app/bindings/remote_source_bindings.h"
 #include "app/bindings/repository_bindings.h"
+#include "app/data/local/pending_upload_stash.h"
 
 namespace tandrel {
 
@@ -10,6 +11,7 @@ void InitialBinding::dependencies() {
     RepositoryBindings::dependencies();
     RemoteSourceBindings::dependencies();
     LocalSourceBindings::dependencies();
+    PendingUploadStash::watch();
 }
 
 }  // namespace tandrel
