@@ -1,10 +1,13 @@
 // Uploads one large file to the stand-in's storage through the tab controller's upload run,
 // and the same file with `curl -F`, and reports the throughput ratios (program / curl) and the
-// memory the program's run added: once to storage on disk, once to a storage sink.
+// memory the program's run added: once to storage on disk, once to a storage sink. Then the
+// queue: many small files with one storage answer in ten failing (503), against the same files
+// without failures.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,6 +117,39 @@ double curlUpload(StandinProcess& standin, const QByteArray& token, const QStrin
     return curl.readAllStandardOutput().trimmed() == "204" ? seconds : -1;
 }
 
+// Seconds for the queue to store every file of `paths`, or -1; the peak RSS growth is added to
+// `rssGrowthKib`.
+double queueRun(const QStringList& paths, qint64* rssGrowthKib) {
+    auto files = findController<FileController>();
+    files->clearFile();
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+        clear.close();
+    }
+    const qint64 before = statusKib("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < paths.size(); ++i) {
+        files->setFile(paths[i], QFileInfo(paths[i]).fileName(), QString::number(i + 1));
+    }
+    QEventLoop running;
+    QObject::connect(files.get(), &UploadTabController::changed, &running, [&] {
+        if (!files->isUploading()) {
+            running.quit();
+        }
+    });
+    files->upload();
+    if (files->isUploading()) {
+        running.exec();
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    *rssGrowthKib = std::max<qint64>(*rssGrowthKib, statusKib("VmHWM:") - before);
+    const bool all = std::all_of(files->files().begin(), files->files().end(),
+                                 [](const FileUpload& r) { return r.uploadStatus == FileUpload::kUploaded; });
+    return all ? seconds : -1;
+}
+
 struct Measure {
     double curlSeconds = 0;
     double programSeconds = 0;
@@ -185,6 +221,37 @@ int main(int argc, char** argv) {
     if (!measure(standin, token, path, rounds, "sink", &sink)) {
         return 1;
     }
+    // The queue: 200 files of 1 MiB, plain and with one storage answer in ten failing.
+    standin.setSettings({{"storage_sink", false}});
+    QStringList small;
+    for (int i = 0; i < 200; ++i) {
+        small << work.filePath(QStringLiteral("queue-%1.bin").arg(i));
+        if (!writeFile(small.back(), 1 << 20)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(small.back()));
+            return 1;
+        }
+    }
+    qint64 plainGrowthKib = 0;
+    qint64 queueGrowthKib = 0;
+    double plainSeconds = 0;
+    double queueSeconds = 0;
+    for (int round = 0; round < rounds; ++round) {
+        standin.clearFaults();
+        const double plain = queueRun(small, &plainGrowthKib);
+        standin.addFault({{"method", "POST"}, {"path", "^/storage/"}, {"status", 503},
+                          {"body", "busy"}, {"every", 10}, {"times", -1}});
+        const double faulted = queueRun(small, &queueGrowthKib);
+        standin.clearFaults();
+        std::printf("queue round %d: plain %.3f s, one in ten failing %.3f s\n", round + 1,
+                    plain, faulted);
+        if (plain <= 0 || faulted <= 0) {
+            std::fprintf(stderr, "a queue run failed\n");
+            return 1;
+        }
+        plainSeconds = plainSeconds == 0 ? plain : std::min(plainSeconds, plain);
+        queueSeconds = queueSeconds == 0 ? faulted : std::min(queueSeconds, faulted);
+    }
+
     const double mib = double(size) / (1 << 20);
     std::printf("file %.0f MiB to disk: curl %.1f MiB/s, program %.1f MiB/s\n", mib,
                 mib / disk.curlSeconds, mib / disk.programSeconds);
@@ -194,6 +261,8 @@ int main(int argc, char** argv) {
     std::printf("RESULT upload_rss_growth_mib %.1f\n", disk.growthKib / 1024.0);
     std::printf("RESULT upload_sink_ratio %.3f\n", sink.curlSeconds / sink.programSeconds);
     std::printf("RESULT upload_sink_rss_growth_mib %.1f\n", sink.growthKib / 1024.0);
+    std::printf("RESULT queue_throughput_ratio %.3f\n", plainSeconds / queueSeconds);
+    std::printf("RESULT queue_rss_growth_mib %.1f\n", queueGrowthKib / 1024.0);
     std::fflush(stdout);
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "app/startup_probe.h"
 #include "app/sub_window.h"
 #include "app/sub_window_app.h"
+#include "app/tray_upload_status.h"
 #include "app/window_ready_sequence.h"
 #include "flavors/app_identity.h"
 #include "flavors/build_config.h"
@@ -137,6 +138,7 @@ void MyApp::initSystemTray() {
         return;
     }
     tray_ = new QSystemTrayIcon(AppImages::icon(getTrayImagePath()), this);
+    new TrayUploadStatus(tray_, tray_->icon());
     auto* menu = new QMenu;
     for (const ShortcutSettings::Action& action : ShortcutSettings::actions()) {
         QAction* entry = menu->addAction(action.label);

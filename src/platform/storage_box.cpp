@@ -176,6 +176,7 @@ void StorageBox::remove(const QString& key) {
 }
 
 void StorageBox::erase() {
+    emit aboutToErase();
     data_ = Json::object();
     scheduleSave();
     if (name_ == QLatin1String(kMainBoxName)) {

@@ -49,6 +49,8 @@ public:
     const Json& contents() const { return data_; }
 
 signals:
+    // Before every key goes: the last moment to move something of the signed-in member aside.
+    void aboutToErase();
     void erased();
 
 private:

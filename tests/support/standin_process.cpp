@@ -66,7 +66,24 @@ StandinProcess::~StandinProcess() {
     }
 }
 
-bool StandinProcess::start(const QStringList& arguments, const QProcessEnvironment& environment) {
+void StandinProcess::kill() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(kStopTimeoutMs);
+    }
+}
+
+bool StandinProcess::startAgain() {
+    kill();
+    const QString port = origin_.section(QLatin1Char(':'), -1);
+    origin_.clear();
+    return start(arguments_, environment_, port);
+}
+
+bool StandinProcess::start(const QStringList& arguments, const QProcessEnvironment& environment,
+                           const QString& port) {
+    arguments_ = arguments;
+    environment_ = environment;
     QString binary = binaryPath();
     if (binary.isEmpty()) {
         error_ = QStringLiteral("TANDREL_STANDIN_BIN is not set");
@@ -82,7 +99,7 @@ bool StandinProcess::start(const QStringList& arguments, const QProcessEnvironme
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test that crashes must not leave its stand-in holding the runner's output open.
     process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process_.start(binary, QStringList{"--port", "0", "--data", dataDir_.path()} + arguments);
+    process_.start(binary, QStringList{"--port", port, "--data", dataDir_.path()} + arguments);
     if (!process_.waitForStarted(kStartTimeoutMs)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(binary, process_.errorString());
         return false;

@@ -68,14 +68,22 @@ class StandinProcess {
 
     static QString binaryPath();
 
+    // Kills the stand-in at once, as a network that goes away: clients get no answer.
+    void kill();
+    // Starts it again on the same port and data folder (stored objects survive; tokens don't).
+    bool startAgain();
+
   private:
-    bool start(const QStringList& arguments, const QProcessEnvironment& environment);
+    bool start(const QStringList& arguments, const QProcessEnvironment& environment,
+               const QString& port = QStringLiteral("0"));
 
     QTemporaryDir dataDir_;
     QProcess process_;
     QString origin_;
     QString caFile_;
     QString error_;
+    QStringList arguments_;
+    QProcessEnvironment environment_;
 };
 
 }  // namespace tandrel::test

@@ -4,6 +4,7 @@
 #include "app/bindings/local_source_bindings.h"
 #include "app/bindings/remote_source_bindings.h"
 #include "app/bindings/repository_bindings.h"
+#include "app/data/local/pending_upload_stash.h"
 
 namespace tandrel {
 
@@ -12,6 +13,7 @@ void InitialBinding::dependencies() {
     RemoteSourceBindings::dependencies();
     LocalSourceBindings::dependencies();
     CaptureBindings::dependencies();
+    PendingUploadStash::watch();
 }
 
 }  // namespace tandrel

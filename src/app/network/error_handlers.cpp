@@ -38,7 +38,7 @@ MappedException handleDioError(const HttpFailure& failure) {
     switch (failure.kind()) {
         case HttpFailure::Kind::connectTimeout:
             return MappedException::of(
-                AppException(QStringLiteral("Connection timeout with API server")));
+                AppException(QStringLiteral("Connection timeout with API server"), /*transient=*/true));
         case HttpFailure::Kind::sendTimeout:
             return MappedException::of(
                 TimeoutException(QStringLiteral("Send timeout in connection with API server")));
@@ -81,12 +81,12 @@ MappedException _parseDioErrorResponse(const HttpFailure& failure) {
 
     if (status == 503) {
         return MappedException::of(
-            ServiceUnavailableException(QStringLiteral("Service Temporarily Unavailable")));
+            ServiceUnavailableException(QStringLiteral("Service Temporarily Unavailable"), status));
     }
     if (status == 404) {
-        return MappedException::of(NotFoundException(message.value_or(QString())));
+        return MappedException::of(NotFoundException(message.value_or(QString()), status));
     }
-    return MappedException::of(ApiException(message.value_or(QString())));
+    return MappedException::of(ApiException(message.value_or(QString()), status));
 }
 
 }  // namespace tandrel

@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -18,6 +20,7 @@
 #include "app/core/values/app_constanst.h"
 #include "app/modules/channel/controllers/channel_controller.h"
 #include "app/modules/channel/widget/item_chat.h"
+#include "app/modules/main/controllers/file_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/image_edit_view.h"
 #include "app/modules/main/views/main_tab_view.h"
@@ -423,6 +426,49 @@ class AccessibilityTest : public QObject {
             }
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+
+    // A failed upload's Retry is named after its file and works from the keyboard and through
+    // its accessible action alike.
+    void failedUploadRetriesFromKeyboardAndAccessibleAction_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("accessible action") << false;
+        QTest::newRow("keyboard") << true;
+    }
+    void failedUploadRetriesFromKeyboardAndAccessibleAction() {
+        QFETCH(bool, byKeyboard);
+        const QString file = session_->makeFile(QStringLiteral("failed.pdf"), 10);
+        Json record = {{"tempId", "1"},          {"files", toStd(file)},
+                       {"filenames", "failed.pdf"}, {"keys", ""},
+                       {"uploadStatus", "UPLOADING"}, {"countUpload", 0.0},
+                       {"isLocal", true},         {"type", "UPLOAD"},
+                       {"failure", "Storage answered 403: Policy expired"}};
+        StorageBox::open().write(QStringLiteral("UPLOAD"), Json(Json::array({record}).dump()));
+        Window window;
+        mainScreen(0)(*session_);
+        auto* retry = Router::instance().currentPage()->findChild<QToolButton*>(
+            QStringLiteral("retryUpload"));
+        QVERIFY(retry);
+        QCOMPARE(retry->accessibleName(), QStringLiteral("Retry failed.pdf"));
+        auto* state = Router::instance().currentPage()->findChild<QLabel*>(
+            QStringLiteral("uploadState"));
+        QVERIFY(state);
+        QCOMPARE(state->text(), QStringLiteral("Failed: Storage answered 403: Policy expired"));
+        auto files = findController<FileController>();
+        QVERIFY(files->hasFailed(0));
+        if (byKeyboard) {
+            retry->setFocus();
+            QTRY_VERIFY(retry->hasFocus());
+            QTest::keyClick(retry, Qt::Key_Space);
+        } else {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(retry);
+            QVERIFY(node && node->actionInterface());
+            node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_VERIFY(!files->hasFailed(0));
+        // The row no longer offers a Retry, and nothing of it stays in the tree.
+        QTRY_VERIFY(!Router::instance().currentPage()->findChild<QToolButton*>(
+            QStringLiteral("retryUpload")));
     }
 
     // The feeds of the tabs not shown, and the main screen under the notification screen, are

@@ -230,27 +230,33 @@ class MainWindowTest : public QObject {
         QCOMPARE(list.findChildren<UploadProgressBar*>().size(), 2);
     }
 
-    void failedRowLooksFailedUntilUploadedAgain() {
+    void failedRowLooksFailedUntilRetried() {
         AppSession session(kClosedOrigin);
+        // Stored at 100 % by a run that never got its 204; its file is gone since.
         StorageBox::open().write(
-            "UPLOAD", Json(toStd("[" + record(session.makeFile("sent.pdf", 10), "UPLOADING", 100, true) + "]")));
+            "UPLOAD", Json(toStd("[" + record(session.documents() + "/sent.pdf", "UPLOADING", 100, true) + "]")));
         auto files = findController<FileController>();
         ListFile list(TABS::UPLOAD, [&] { files->upload(); });
-        QCOMPARE(list.findChildren<UploadProgressBar*>().size(), 1);
-        list.uploadButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!files->isUploading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(files->hasFailed(0), 20000);
         // Nothing may read "100%" beside the failure.
         for (auto* bar : list.findChildren<UploadProgressBar*>()) {
             QVERIFY2(!bar->isVisibleTo(&list) || bar->label() != "100%", "a failed row reads as finished");
         }
-        auto* failed = list.findChild<QLabel*>(QStringLiteral("uploadFailed"));
-        QVERIFY(failed);
-        QCOMPARE(failed->text(), QStringLiteral("Upload failed"));
+        auto* state = list.findChild<QLabel*>(QStringLiteral("uploadState"));
+        QVERIFY(state);
+        QCOMPARE(state->text(), QStringLiteral("Failed: File not found"));
         QVERIFY(deleteButton(&list, "sent.pdf"));
+        QVERIFY(list.uploadButton()->isVisibleTo(&list));
         QCOMPARE(files->files()[0].countUpload, 0.0);
-        // A new run takes the failure away.
-        list.uploadButton()->click();
-        QVERIFY(!list.findChild<QLabel*>(QStringLiteral("uploadFailed")));
+        // The file is back: Retry takes the failure away and the queue works on the record.
+        session.makeFile("sent.pdf", 10);
+        auto* retry = list.findChild<QToolButton*>(QStringLiteral("retryUpload"));
+        QVERIFY(retry);
+        retry->click();
+        QTRY_VERIFY(!files->hasFailed(0));
+        QTRY_VERIFY(!list.findChild<QToolButton*>(QStringLiteral("retryUpload")));
+        QVERIFY(files->isUploading());
+        QVERIFY(!deleteButton(&list, "sent.pdf"));
     }
 
     void rowsShowDeleteIconsAndProgress() {
@@ -286,10 +292,15 @@ class MainWindowTest : public QObject {
         list.uploadButton()->click();
         QVERIFY(files->isUploading());
         QVERIFY(!list.uploadButton()->isVisibleTo(&list));
-        // Nothing listens at the origin: the run stops and the button comes back.
-        QTRY_VERIFY_WITH_TIMEOUT(!files->isUploading(), 20000);
-        QVERIFY(list.uploadButton()->isVisibleTo(&list));
-        QVERIFY(deleteButton(&list, "a.pdf"));
+        // Nothing listens at the origin: the record waits for its next try, the queue still
+        // working, and says so.
+        QTRY_VERIFY_WITH_TIMEOUT(files->state(0).phase == UploadRecordState::Phase::retrying, 20000);
+        QVERIFY(files->isUploading());
+        QVERIFY(!list.uploadButton()->isVisibleTo(&list));
+        QVERIFY(!deleteButton(&list, "a.pdf"));
+        auto* state = list.findChild<QLabel*>(QStringLiteral("uploadState"));
+        QVERIFY(state);
+        QVERIFY2(state->text().startsWith("Retrying in "), qPrintable(state->text()));
     }
 
     void messagesOfPreviewWindows() {

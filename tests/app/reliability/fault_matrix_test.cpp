@@ -47,8 +47,17 @@ enum class Outcome {
     errorNotice,  // the "Error" notice with the expected text; nothing else changes
     signedOut,    // the "Error" notice, then an empty box holding only the signed-out state
     quiet,        // an answer of the wrong shape: no success, the screen keeps what it had
-    uploadFailed  // the upload run stops with "Upload failed"; the record stays to retry
+    uploadFailed,  // the upload fails with "Upload failed"; the record stays to retry
+    retrying       // a passing storage failure: the record waits for its next try, no notice
 };
+
+// Storage answers are judged by the upload queue alone: passing failures are tried again,
+// the others fail the record.
+Outcome storageOutcome(const Json& rule) {
+    const int status = rule.value("status", 0);
+    const bool passing = rule.value("drop", false) || status == 408 || status == 429 || status >= 500;
+    return passing ? Outcome::retrying : Outcome::uploadFailed;
+}
 
 struct Fault {
     const char* name;
@@ -321,8 +330,13 @@ class FaultMatrixTest : public QObject {
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(faultUsed(), kSettleMs);
-        if (spec.outcome == Outcome::quiet) {
+        const Outcome outcome = row.storage ? storageOutcome(spec.rule) : spec.outcome;
+        if (outcome == Outcome::quiet) {
             QTest::qWait(500);
+        } else if (outcome == Outcome::retrying) {
+            QTRY_VERIFY_WITH_TIMEOUT(findController<FileController>()->state(0).phase ==
+                                         UploadRecordState::Phase::retrying,
+                                     kSettleMs);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!notices.isEmpty(), kSettleMs);
             QTest::qWait(100);
@@ -334,8 +348,6 @@ class FaultMatrixTest : public QObject {
         if (row.succeeded && !(spec.outcome == Outcome::signedOut && !row.storage)) {
             QVERIFY2(!row.succeeded(), "the fault was reported as success");
         }
-        // Storage answers are judged by the upload run alone: any of them stops it.
-        const Outcome outcome = row.storage ? Outcome::uploadFailed : spec.outcome;
         switch (outcome) {
             case Outcome::signedOut:
                 QVERIFY2(shown.contains("Error: " + spec.message), qPrintable(shown.join(" | ")));
@@ -354,6 +366,9 @@ class FaultMatrixTest : public QObject {
                 break;
             case Outcome::quiet:
                 QVERIFY2(!shown.join("|").contains("Error: "), qPrintable(shown.join(" | ")));
+                break;
+            case Outcome::retrying:
+                QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" | ")));
                 break;
         }
         // Nothing the member had is gone; a failed upload stays in the list to try again.

@@ -162,6 +162,7 @@ class UploadRunTest : public QObject {
         QCOMPARE(onDisk->at(1).keys, files->files()[1].keys);
     }
 
+    // Final refusals; passing ones (5xx, 429, a dropped connection) are the queue test's.
     void failedRunStopsAndCanBeRetried_data() {
         QTest::addColumn<QString>("fault");
         // Storage posts the stand-in sees: Qt sends a request again itself when its
@@ -175,12 +176,6 @@ class UploadRunTest : public QObject {
             << R"({"method":"POST","path":"^/storage/","status":201,"body":""})" << 1 << "";
         QTest::newRow("storage answers 403")
             << R"({"method":"POST","path":"^/storage/","status":403,"body":"denied"})" << 1 << "";
-        QTest::newRow("storage answers 500")
-            << R"({"method":"POST","path":"^/storage/","status":500,"body":"boom"})" << 1 << "";
-        QTest::newRow("storage answers 503 after the bytes")
-            << R"({"method":"POST","path":"^/storage/","status":503,"body":"busy"})" << 1 << "";
-        QTest::newRow("storage drops the connection")
-            << R"({"method":"POST","path":"^/storage/","drop":true,"times":2})" << 2 << "";
         QTest::newRow("presign without policy")
             << R"({"method":"GET","path":"^/presign","status":200,"body":{"fields":{"key":"a/b/x.pdf","x-amz-server-side-encryption":"AES256","x-amz-credential":"c","x-amz-algorithm":"AWS4-HMAC-SHA256","x-amz-date":"20260101T000000Z","x-amz-signature":"s"},"headers":{},"method":"POST","url":"http://127.0.0.1:9/x"}})"
             << 0 << "";
@@ -216,7 +211,6 @@ class UploadRunTest : public QObject {
         const QString path = session.makeFile("report.pdf", 4096);
         auto files = findController<FileController>();
         files->setFile(path, "report.pdf", "1");
-        const QString savedBefore = stored();
         QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
         files->upload();
         QTRY_VERIFY_WITH_TIMEOUT(!files->isUploading(), kRunTimeoutMs);
@@ -227,7 +221,11 @@ class UploadRunTest : public QObject {
         // Whatever was sent counts for nothing: the row reads as failed, not finished.
         QVERIFY(files->hasFailed(0));
         QCOMPARE(files->files()[0].countUpload, 0.0);
-        QCOMPARE(stored(), savedBefore);
+        // Saved with why it failed beside its fields.
+        const auto kept = UploadListText::read(toStd(stored()));
+        QCOMPARE(kept[0].files, path);
+        QVERIFY(kept[0].isLocal);
+        QVERIFY(kept[0].failure.has_value());
         QCOMPARE(countRequests("POST", "/storage/"), posts);
         QTRY_VERIFY(std::any_of(notices.begin(), notices.end(), [&reason](const QList<QVariant>& n) {
             return n[0].toString() == "Upload failed" && n[1].toString().contains("report.pdf") &&

@@ -96,6 +96,22 @@ void Exchange::drainBody() {
     (*reader_)([](const char*, std::size_t) { return true; });
 }
 
+void Exchange::readSome(std::size_t bytes) {
+    if (!expectsBody())
+        return;
+    bodyConsumed_ = true;
+    std::size_t read = 0;
+    auto take = [&read, bytes](const char*, std::size_t length) {
+        read += length;
+        return read < bytes;
+    };
+    if (request_.is_multipart_form_data()) {
+        (*reader_)([](const httplib::MultipartFormData&) { return true; }, take);
+        return;
+    }
+    (*reader_)(take);
+}
+
 nlohmann::ordered_json Exchange::jsonBody() const {
     nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(body_, nullptr, false);
     if (!parsed.is_object())

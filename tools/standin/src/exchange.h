@@ -41,6 +41,8 @@ class Exchange {
     // Reads the body into memory, refusing (after draining) bodies over `limit` bytes.
     void readBody(std::size_t limit);
     void drainBody();
+    // Reads at least `bytes` of the body (of its parts' contents for a form), then stops.
+    void readSome(std::size_t bytes);
     const std::string& body() const { return body_; }
     // The body as a JSON object, or a 400 failure.
     nlohmann::ordered_json jsonBody() const;

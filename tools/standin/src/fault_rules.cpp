@@ -15,6 +15,8 @@ nlohmann::ordered_json FaultRule::toJson() const {
     out["headers"] = headers;
     out["delay_ms"] = delayMs;
     out["drop"] = drop;
+    out["drop_after_bytes"] = dropAfterBytes;
+    out["every"] = every;
     out["times"] = remaining;
     out["hits"] = hits;
     return out;
@@ -57,6 +59,8 @@ int FaultRules::add(const nlohmann::ordered_json& ruleJson) {
         rule.delayMs = ruleJson.value("delay_ms", 0);
         rule.drop = ruleJson.value("drop", false);
         rule.remaining = ruleJson.value("times", 1);
+        rule.dropAfterBytes = ruleJson.value("drop_after_bytes", 0LL);
+        rule.every = ruleJson.value("every", 1);
     } catch (const std::regex_error&) {
         throw ApiError(400, "\"path\" is not a valid regular expression");
     } catch (const nlohmann::json::exception& error) {
@@ -67,6 +71,12 @@ int FaultRules::add(const nlohmann::ordered_json& ruleJson) {
     }
     if (rule.remaining == 0 || rule.remaining < -1) {
         throw ApiError(400, "\"times\" must be a positive count, or -1 for every match");
+    }
+    if (rule.every < 1) {
+        throw ApiError(400, "\"every\" must be a positive count");
+    }
+    if (rule.dropAfterBytes < 0 || (rule.dropAfterBytes > 0 && !rule.drop)) {
+        throw ApiError(400, "\"drop_after_bytes\" is a count of bytes for a \"drop\" rule");
     }
     if (!rule.status && !rule.drop && rule.delayMs == 0) {
         throw ApiError(400, "A fault rule needs \"status\", \"drop\" or \"delay_ms\"");
@@ -88,6 +98,8 @@ std::optional<FaultRule> FaultRules::take(const std::string& method, const std::
         if (!rule.method.empty() && rule.method != method)
             continue;
         if (!std::regex_search(path, rule.path))
+            continue;
+        if (rule.every > 1 && ++rule.seen % rule.every != 0)
             continue;
         if (rule.remaining > 0)
             --rule.remaining;

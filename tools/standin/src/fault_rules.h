@@ -21,6 +21,9 @@ struct FaultRule {
     nlohmann::ordered_json headers = nlohmann::ordered_json::object();
     int delayMs = 0;
     bool drop = false;
+    long long dropAfterBytes = 0;  // with drop: read this much of the body first
+    int every = 1;                 // applies to every Nth matching request only
+    int seen = 0;                  // matching requests so far
     int remaining = 1;  // -1: every match
     int hits = 0;
 

@@ -95,6 +95,10 @@ bool StandinApp::applyFault(Exchange& exchange) {
     if (fault->delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
     if (fault->drop) {
+        if (fault->dropAfterBytes > 0) {
+            exchange.readSome(static_cast<std::size_t>(fault->dropAfterBytes));
+            exchange.logEntry["body_read"] = fault->dropAfterBytes;
+        }
         ConnectionDropper::drop(exchange.request().local_port, exchange.request().remote_port);
         exchange.logEntry["status"] = nullptr;
         exchange.logEntry["dropped"] = true;

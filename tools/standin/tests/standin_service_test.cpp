@@ -68,6 +68,7 @@ class StandinServiceTest : public QObject {
     void feedPagesCarryPagingHeaders();
     void readMarksLowerUnreadCounts();
     void faultRuleAppliesNTimesThenStops();
+    void everyNthRuleFailsOneRequestInN();
     void droppedConnectionGivesNoAnswer();
     void requestLogHidesSecrets();
     void presignedUploadStoresTheBytes();
@@ -340,6 +341,23 @@ void StandinServiceTest::faultRuleAppliesNTimesThenStops() {
     QVERIFY(!log[2].contains("fault"));
 
     QCOMPARE(standin_->addFault({{"path", "x"}}), -1);  // neither status, drop nor delay
+}
+
+void StandinServiceTest::everyNthRuleFailsOneRequestInN() {
+    QVERIFY(standin_->addFault({{"path", "^//api/v3/versions/desktop$"},
+                                {"status", 503},
+                                {"every", 3},
+                                {"times", -1}}) > 0);
+    QList<int> statuses;
+    for (int i = 0; i < 7; ++i) {
+        statuses << standin_->request("GET", QStringLiteral("//api/v3/versions/desktop"), {},
+                                      bearer(token_))
+                        .status;
+    }
+    QCOMPARE(statuses, QList<int>({200, 200, 503, 200, 200, 503, 200}));
+    // Malformed: a count below one, and a byte count without a drop.
+    QCOMPARE(standin_->addFault({{"path", "x"}, {"status", 503}, {"every", 0}}), -1);
+    QCOMPARE(standin_->addFault({{"path", "x"}, {"status", 503}, {"drop_after_bytes", 10}}), -1);
 }
 
 void StandinServiceTest::droppedConnectionGivesNoAnswer() {

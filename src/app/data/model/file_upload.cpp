@@ -16,6 +16,7 @@ const json_field::Schema<FileUpload>& FileUpload::schema() {
         field<&FileUpload::countUpload>("countUpload"),
         field<&FileUpload::isLocal>("isLocal"),
         field<&FileUpload::type>("type"),
+        field<&FileUpload::failure, json_field::Absent::omitted>("failure"),
     };
     return schema;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "app/data/model/json_field.h"
 
@@ -20,6 +21,9 @@ struct FileUpload {
     double countUpload = 0.0;
     bool isLocal = true;
     QString type;
+    // Why the queue gave up on the record; written only while it stands, so lists stored
+    // before it existed read as records waiting for their upload.
+    std::optional<QString> failure;
 
     // Identifies the record in memory for the life of the process, so an upload run can follow
     // it while other records are removed; never stored.

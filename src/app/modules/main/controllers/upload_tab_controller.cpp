@@ -2,11 +2,18 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QRandomGenerator>
+#include <cmath>
 
 #include "app/bindings/data_layer.h"
+#include "app/core/utils/backoff_clock.h"
 #include "app/core/utils/connection.h"
+#include "app/core/utils/upload_activity.h"
+#include "app/core/utils/upload_retry_policy.h"
+#include "app/data/local/pending_upload_stash.h"
 #include "app/data/model/upload_list_text.h"
 #include "app/data/remote/file_storage_client.h"
+#include "platform/connectivity.h"
 #include "platform/notices.h"
 #include "platform/storage_box.h"
 
@@ -16,20 +23,63 @@ UploadTabController::UploadTabController(QString listKey, QString recordType, QO
     : BaseController(parent),
       listKey_(std::move(listKey)),
       recordType_(std::move(recordType)),
-      repository_(findDataLayer<FileRepository>("FileRepository")) {
+      repository_(findDataLayer<FileRepository>("FileRepository")),
+      clock_(BackoffClock::current()) {
     loadStorage(listKey_);
+    connect(&Connectivity::instance(), &Connectivity::changed, this, [this] {
+        if (isClosed()) {
+            return;
+        }
+        emit changed();  // rows waiting for the network read otherwise now
+        if (wanted_) {
+            pump();
+        }
+    });
+    // Records left unstored when the program last stopped, however it stopped, start again
+    // from their first byte with a fresh presign; after the constructor, so that the screen
+    // can listen first.
+    if (hasWork()) {
+        wanted_ = true;
+        QMetaObject::invokeMethod(this, &UploadTabController::pump, Qt::QueuedConnection);
+    }
+    reportActivity();
 }
 
 UploadTabController::~UploadTabController() = default;
 
 bool UploadTabController::isInFlight(int position) const {
-    return walking_ && currentUid_ != 0 && position >= 0 && position < int(files_.size()) &&
+    return attempting_ && currentUid_ != 0 && position >= 0 && position < int(files_.size()) &&
            files_[position].uid == currentUid_;
 }
 
 bool UploadTabController::hasFailed(int position) const {
-    return failedUid_ != 0 && position >= 0 && position < int(files_.size()) &&
-           files_[position].uid == failedUid_;
+    return position >= 0 && position < int(files_.size()) && files_[position].failure.has_value();
+}
+
+UploadRecordState UploadTabController::state(int position) const {
+    UploadRecordState state;
+    if (position < 0 || position >= int(files_.size())) {
+        return state;
+    }
+    const FileUpload& record = files_[position];
+    using Phase = UploadRecordState::Phase;
+    if (record.uploadStatus == FileUpload::kUploaded) {
+        state.phase = Phase::uploaded;
+    } else if (record.failure) {
+        state.phase = Phase::failed;
+        state.reason = *record.failure;
+    } else if (isInFlight(position)) {
+        state.phase = Phase::uploading;
+        state.percent = int(std::lround(record.countUpload));
+    } else if (!Connection::isConnected()) {
+        state.phase = Phase::offline;
+    } else if (auto it = backoff_.find(record.uid);
+               it != backoff_.end() && it->second.notBeforeMs > clock_->nowMs()) {
+        state.phase = Phase::retrying;
+        state.retryInSeconds = int((it->second.notBeforeMs - clock_->nowMs() + 999) / 1000);
+        state.reason = it->second.reason;
+    }
+    return state;
 }
 
 QStringList UploadTabController::filenames() const {
@@ -61,6 +111,8 @@ void UploadTabController::saveToStorage(const QString& key) {
 }
 
 void UploadTabController::loadStorage(const QString& key) {
+    // What this member left waiting when the last session ended comes back first.
+    PendingUploadStash::restore(StorageBox::open(), key);
     const auto stored = StorageBox::open().read(key);
     if (!stored) {
         return;
@@ -87,6 +139,7 @@ void UploadTabController::loadStorage(const QString& key) {
         unreadable.push_back(*stored);
     }
     files_ = std::move(loaded);
+    backoff_.clear();
     const bool nothingRead = files_.empty() && !unreadable.empty();
     if (!unreadable.empty()) {
         keepAside(key, std::move(unreadable));
@@ -119,9 +172,10 @@ void UploadTabController::keepAside(const QString& key, Json items) {
 
 void UploadTabController::remove(int position) {
     if (position >= 0 && position < int(files_.size())) {
+        backoff_.erase(files_[position].uid);
         files_.erase(files_.begin() + position);
         // The run keeps its place on the records behind the removed one.
-        if (walking_ && position < uploadIndex_) {
+        if (attempting_ && position < uploadIndex_) {
             --uploadIndex_;
         }
         if (files_.empty()) {
@@ -130,14 +184,17 @@ void UploadTabController::remove(int position) {
     }
     saveToStorage(listKey_);
     emit changed();
+    reportActivity();
 }
 
 void UploadTabController::clearFile() {
     files_.clear();
+    backoff_.clear();
     uploadIndex_ = 0;
     isUploaded_ = false;
     StorageBox::open().remove(listKey_);
     emit changed();
+    reportActivity();
 }
 
 std::vector<quint64> UploadTabController::uids() const {
@@ -155,8 +212,9 @@ void UploadTabController::removeSent(const std::vector<quint64>& sent) {
         if (position < 0) {
             continue;
         }
+        backoff_.erase(uid);
         files_.erase(files_.begin() + position);
-        if (walking_ && position < uploadIndex_) {
+        if (attempting_ && position < uploadIndex_) {
             --uploadIndex_;
         }
     }
@@ -172,22 +230,40 @@ void UploadTabController::upload() {
     if (!Connection::isConnected()) {
         Notices::instance().show(QStringLiteral("No internet connection"), QString(),
                                  Notices::kRed);
+        // The queue starts by itself once the network is back.
+        wanted_ = true;
         return;
     }
-    isUploading_ = true;
-    failedUid_ = 0;
+    bool retried = false;
     for (auto& record : files_) {
-        if (record.uploadStatus != FileUpload::kUploaded) {
-            record.uploadStatus = FileUpload::kUploading;
+        if (record.failure) {
+            record.failure.reset();
+            backoff_.erase(record.uid);
+            retried = true;
         }
     }
-    emit changed();
-    if (walking_) {
-        rescan_ = true;
+    if (retried) {
+        saveToStorage(listKey_);
+    }
+    wanted_ = true;
+    signedOut_ = false;
+    if (!hasWork()) {
+        endRun();
         return;
     }
-    uploadIndex_ = 0;
-    walk();
+    pump();
+}
+
+void UploadTabController::retry(int position) {
+    if (!hasFailed(position)) {
+        return;
+    }
+    files_[position].failure.reset();
+    backoff_.erase(files_[position].uid);
+    saveToStorage(listKey_);
+    wanted_ = true;
+    emit changed();
+    pump();
 }
 
 void UploadTabController::updatePersent(qint64 sent, qint64 total) {
@@ -201,166 +277,293 @@ void UploadTabController::updatePersent(qint64 sent, qint64 total) {
     const double percent = double(sent) / double(total) * 100.0;
     FileUpload& record = files_[position];
     if (percent > record.countUpload) {
+        const bool wholeStep = std::floor(percent) > std::floor(record.countUpload);
         record.countUpload = percent;
         emit progressChanged(position);
+        if (wholeStep) {
+            reportActivity();
+        }
         logger_->info(QString::number(percent) + QLatin1Char('%'));
     }
 }
 
 void UploadTabController::onClose() {
-    walking_ = false;
+    wanted_ = false;
+    attempting_ = false;
+    UploadActivity::instance().forget(listKey_);
     BaseController::onClose();
 }
 
-QCoro::Task<void> UploadTabController::walk() {
-    QPointer<UploadTabController> guard(this);
-    walking_ = true;
-    for (;;) {
-        const Step step = co_await presign(uploadIndex_);
-        if (!guard || guard->isClosed()) {
-            co_return;
-        }
-        if (step == Step::ended) {
-            if (rescan_) {
-                rescan_ = false;
-                uploadIndex_ = 0;
-                continue;
+bool UploadTabController::isWork(const FileUpload& record) const {
+    return record.uploadStatus != FileUpload::kUploaded && !record.failure;
+}
+
+bool UploadTabController::hasWork() const {
+    return std::any_of(files_.begin(), files_.end(),
+                       [this](const FileUpload& record) { return isWork(record); });
+}
+
+void UploadTabController::pump() {
+    if (isClosed() || attempting_ || signedOut_ || !wanted_) {
+        return;
+    }
+    if (!hasWork()) {
+        endRun();
+        return;
+    }
+    if (!isUploading_) {
+        isUploading_ = true;
+        isUploaded_ = false;
+        for (auto& record : files_) {
+            if (isWork(record)) {
+                record.uploadStatus = FileUpload::kUploading;
             }
-            endRun();
-            co_return;
-        }
-        if (step == Step::stopped) {
-            co_return;
         }
     }
+    if (!Connection::isConnected()) {
+        // Paused without spending a try: the connectivity change pumps again.
+        emit changed();
+        reportActivity();
+        return;
+    }
+    const qint64 now = clock_->nowMs();
+    qint64 earliest = std::numeric_limits<qint64>::max();
+    for (int position = 0; position < int(files_.size()); ++position) {
+        const FileUpload& record = files_[position];
+        if (!isWork(record)) {
+            continue;
+        }
+        const auto it = backoff_.find(record.uid);
+        if (it == backoff_.end() || it->second.notBeforeMs <= now) {
+            attempting_ = true;
+            currentUid_ = record.uid;
+            uploadIndex_ = position;
+            emit changed();
+            reportActivity();
+            attempt(record.uid);
+            return;
+        }
+        earliest = std::min(earliest, it->second.notBeforeMs);
+    }
+    // Every record left waits for its next try.
+    if (wakeAtMs_ < 0 || wakeAtMs_ > earliest) {
+        wakeAtMs_ = earliest;
+        clock_->callAfter(earliest - now, this, [this] {
+            wakeAtMs_ = -1;
+            pump();
+        });
+    }
+    emit changed();
+    reportActivity();
 }
 
-QCoro::Task<UploadTabController::Step> UploadTabController::presign(int position) {
-    if (position >= int(files_.size())) {
-        co_return Step::ended;
+QCoro::Task<void> UploadTabController::attempt(quint64 uid) {
+    QPointer<UploadTabController> guard(this);
+    const UploadOutcome outcome = co_await presign(uid);
+    if (!guard || guard->isClosed()) {
+        co_return;
     }
-    if (files_[position].uploadStatus == FileUpload::kUploaded) {
-        ++uploadIndex_;
-        co_return Step::advanced;
+    attempting_ = false;
+    currentUid_ = 0;
+    settle(uid, outcome);
+    pump();
+}
+
+QCoro::Task<UploadOutcome> UploadTabController::presign(quint64 uid) {
+    const int position = positionOf(uid);
+    if (position < 0) {
+        co_return UploadOutcome::of(UploadOutcome::Kind::dropped);
+    }
+    if (!QFileInfo::exists(files_[position].files)) {
+        co_return UploadOutcome::of(UploadOutcome::Kind::fail, QStringLiteral("File not found"));
     }
     QPointer<UploadTabController> guard(this);
-    currentUid_ = files_[position].uid;
-    const QString filename = files_[position].filenames;
     auto repository = repository_;
-    auto presigning = repository->presign(PresignParams{filename});
-    auto response = co_await callDataService<PresignResponse>(std::move(presigning), {}, {},
-                                                              /*withLoadingIndicator=*/false);
+    std::exception_ptr failure;
+    std::optional<PresignResponse> response;
+    try {
+        auto presigning = repository->presign(PresignParams{files_[position].filenames});
+        response.emplace(co_await std::move(presigning));
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!guard || guard->isClosed()) {
-        co_return Step::stopped;
+        co_return UploadOutcome::of(UploadOutcome::Kind::dropped);
     }
-    if (!response) {
-        stopRun(currentUid_, filename);
-        co_return Step::stopped;
+    if (failure) {
+        co_return UploadOutcome::ofPresignFailure(failure);
     }
-    co_return co_await _handlePresignResponseSuccess(std::move(*response));
+    co_return co_await _handlePresignResponseSuccess(uid, std::move(*response));
 }
 
-QCoro::Task<UploadTabController::Step> UploadTabController::_handlePresignResponseSuccess(
-    PresignResponse response) {
-    const int position = positionOf(currentUid_);
+QCoro::Task<UploadOutcome> UploadTabController::_handlePresignResponseSuccess(
+    quint64 uid, PresignResponse response) {
+    const int position = positionOf(uid);
     if (position < 0) {
-        // Removed while its presign was on the way: go on with the record now in its place.
-        currentUid_ = 0;
-        co_return Step::advanced;
+        // Removed while its presign was on the way.
+        co_return UploadOutcome::of(UploadOutcome::Kind::dropped);
     }
     FileUpload& record = files_[position];
     auto params = UploadParams::fromPresign(record.files, response);
     if (!params) {
         logger_->error(QStringLiteral("The presign answer lacks a form field or the url"));
-        stopRun(record.uid, record.filenames);
-        co_return Step::stopped;
+        co_return UploadOutcome::of(UploadOutcome::Kind::fail,
+                                    QStringLiteral("the service's upload form is incomplete"));
     }
     if (const QString problem = FileStorageClient::addressProblem(params->url);
         !problem.isEmpty()) {
         logger_->error(QStringLiteral("Storage address refused: ") + problem);
-        stopRun(record.uid, record.filenames, problem);
-        co_return Step::stopped;
+        co_return UploadOutcome::of(UploadOutcome::Kind::fail, problem);
     }
     record.keys = params->key.section(QLatin1Char('/'), -1);
+    // Every try sends the file from its first byte.
+    record.countUpload = 0.0;
     emit changed();
-    co_return co_await fileUploadMultipart(std::move(*params));
+    co_return co_await fileUploadMultipart(uid, std::move(*params));
 }
 
-QCoro::Task<UploadTabController::Step> UploadTabController::fileUploadMultipart(
-    UploadParams params) {
+QCoro::Task<UploadOutcome> UploadTabController::fileUploadMultipart(quint64 uid,
+                                                                    UploadParams params) {
     QPointer<UploadTabController> guard(this);
-    const quint64 uid = currentUid_;
-    const QString filename = files_[positionOf(uid)].filenames;
-    std::optional<int> status;
+    const QString path = params.file;
+    std::optional<HttpResponse> answer;
+    std::exception_ptr failure;
     try {
         // Named outside the await: GCC 12 destroys a capturing lambda of a co_await expression
         // twice.
-        FileStorageClient::Progress onProgress = [guard](qint64 sent, qint64 total) {
-            if (guard && !guard->isClosed()) {
+        FileStorageClient::Progress onProgress = [guard, uid](qint64 sent, qint64 total) {
+            if (guard && !guard->isClosed() && guard->currentUid_ == uid) {
                 guard->updatePersent(sent, total);
             }
         };
         auto posting = FileStorageClient::post(std::move(params), std::move(onProgress));
-        HttpResponse response = co_await std::move(posting);
-        status = response.statusCode;
-    } catch (const std::exception& error) {
-        if (guard && !guard->isClosed()) {
-            logger_->error(QStringLiteral("Storage post failed: ") +
-                           QString::fromUtf8(error.what()));
-        }
+        answer.emplace(co_await std::move(posting));
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!guard || guard->isClosed()) {
-        co_return Step::stopped;
+        co_return UploadOutcome::of(UploadOutcome::Kind::dropped);
     }
-    if (status != 204) {
-        stopRun(uid, filename);
-        co_return Step::stopped;
+    if (failure) {
+        co_return UploadOutcome::ofStorageFailure(failure, QFileInfo::exists(path));
     }
-    currentUid_ = 0;
+    co_return UploadOutcome::ofStorageAnswer(answer->statusCode, answer->body);
+}
+
+void UploadTabController::settle(quint64 uid, const UploadOutcome& outcome) {
     const int position = positionOf(uid);
-    if (position >= 0) {
-        files_[position].uploadStatus = FileUpload::kUploaded;
-        files_[position].isLocal = false;
-        emit changed();
-        saveToStorage(listKey_);
-        // On disk before the next record starts: after a crash this file is not sent again.
-        if (!StorageBox::open().flush()) {
-            logger_->error(QStringLiteral("The upload list %1 could not be saved").arg(listKey_));
-        }
-        uploadIndex_ = position + 1;
+    using Kind = UploadOutcome::Kind;
+    if (outcome.kind != Kind::stored && outcome.kind != Kind::dropped) {
+        logger_->error(QStringLiteral("Upload of the %1 list: %2").arg(listKey_, outcome.reason));
     }
-    co_return Step::advanced;
+    switch (outcome.kind) {
+        case Kind::stored:
+            if (position >= 0) {
+                markStored(position);
+            }
+            break;
+        case Kind::retry: {
+            Backoff& backoff = backoff_[uid];
+            ++backoff.failedTries;
+            backoff.reason = outcome.reason;
+            if (position >= 0 && !UploadRetryPolicy::mayRetry(backoff.failedTries)) {
+                markFailed(position, outcome.reason);
+                break;
+            }
+            backoff.notBeforeMs =
+                clock_->nowMs() + UploadRetryPolicy::delayMs(
+                                      backoff.failedTries, QRandomGenerator::global()->generateDouble());
+            if (position >= 0) {
+                // Bytes that storage did not keep count for nothing.
+                files_[position].countUpload = 0.0;
+            }
+            emit changed();
+            break;
+        }
+        case Kind::fail:
+            if (position >= 0) {
+                markFailed(position, outcome.reason);
+            }
+            break;
+        case Kind::offline:
+            if (position >= 0) {
+                files_[position].countUpload = 0.0;
+            }
+            emit changed();
+            break;
+        case Kind::signedOut:
+            // The next sign-in of this member brings the list back (PendingUploadStash).
+            signedOut_ = true;
+            isUploading_ = false;
+            emit changed();
+            break;
+        case Kind::dropped:
+            break;
+    }
+    reportActivity();
+}
+
+void UploadTabController::markStored(int position) {
+    FileUpload& record = files_[position];
+    record.uploadStatus = FileUpload::kUploaded;
+    record.isLocal = false;
+    record.failure.reset();
+    backoff_.erase(record.uid);
+    emit changed();
+    saveToStorage(listKey_);
+    // On disk before the next record starts: after a crash this file is not sent again.
+    if (!StorageBox::open().flush()) {
+        logger_->error(QStringLiteral("The upload list %1 could not be saved").arg(listKey_));
+    }
+    uploadIndex_ = position + 1;
+}
+
+void UploadTabController::markFailed(int position, const QString& reason) {
+    FileUpload& record = files_[position];
+    record.failure = reason.isEmpty() ? QStringLiteral("Upload failed") : reason;
+    record.countUpload = 0.0;
+    backoff_.erase(record.uid);
+    emit changed();
+    saveToStorage(listKey_);
+    Notices::instance().show(QStringLiteral("Upload failed"),
+                             QStringLiteral("%1 could not be uploaded: %2.")
+                                 .arg(record.filenames, *record.failure),
+                             Notices::kRed);
 }
 
 void UploadTabController::endRun() {
-    walking_ = false;
-    rescan_ = false;
+    wanted_ = false;
+    attempting_ = false;
     currentUid_ = 0;
-    isUploaded_ = true;
+    isUploaded_ = std::all_of(files_.begin(), files_.end(), [](const FileUpload& record) {
+        return record.uploadStatus == FileUpload::kUploaded;
+    });
     isUploading_ = false;
     uploadIndex_ = 0;
     emit changed();
+    reportActivity();
 }
 
-void UploadTabController::stopRun(quint64 uid, const QString& filename, const QString& reason) {
-    // Bytes that storage refused count for nothing: the row must not read as finished. The
-    // saved list keeps its last state.
-    failedUid_ = uid;
-    if (const int position = positionOf(uid); position >= 0) {
-        files_[position].countUpload = 0.0;
+void UploadTabController::reportActivity() {
+    if (isClosed()) {
+        return;
     }
-    // The member must be able to try again, so the upload button comes back.
-    walking_ = false;
-    rescan_ = false;
-    currentUid_ = 0;
-    isUploading_ = false;
-    uploadIndex_ = 0;
-    emit changed();
-    Notices::instance().show(QStringLiteral("Upload failed"),
-                             reason.isEmpty()
-                                 ? QStringLiteral("%1 could not be uploaded.").arg(filename)
-                                 : QStringLiteral("%1 could not be uploaded: %2.").arg(filename, reason),
-                             Notices::kRed);
+    UploadActivity::Counts counts;
+    for (const FileUpload& record : files_) {
+        if (record.failure) {
+            ++counts.failed;
+            continue;
+        }
+        ++counts.total;
+        if (record.uploadStatus == FileUpload::kUploaded) {
+            ++counts.done;
+        }
+    }
+    counts.working = isUploading_ && hasWork();
+    if (const int position = attempting_ ? positionOf(currentUid_) : -1; position >= 0) {
+        counts.percent = int(std::floor(files_[position].countUpload));
+    }
+    UploadActivity::instance().report(listKey_, counts);
 }
 
 int UploadTabController::positionOf(quint64 uid) const {

@@ -91,6 +91,8 @@ ListFile::ListFile(TABS tab, std::function<void()> onUpload, QWidget* parent)
     rows_->setSpacing(0);
     layout->addWidget(card);
 
+    countdown_.setInterval(1000);
+    connect(&countdown_, &QTimer::timeout, this, &ListFile::refreshStates);
     connect(controller_.get(), &UploadTabController::changed, this, &ListFile::rebuild);
     connect(controller_.get(), &UploadTabController::progressChanged, this,
             &ListFile::refreshProgress);
@@ -105,6 +107,7 @@ void ListFile::rebuild() {
         delete item;
     }
     bars_.clear();
+    statusLabels_.clear();
     const int count = int(controller_->files().size());
     for (int position = 0; position < count; ++position) {
         if (position > 0) {
@@ -114,6 +117,62 @@ void ListFile::rebuild() {
             rows_->addWidget(divider);
         }
         rows_->addWidget(makeRow(position));
+    }
+    refreshStates();
+}
+
+QHBoxLayout* ListFile::makeStatusLine(QWidget* row, quint64 uid, const UploadRecordState& state,
+                                      const QString& shown, QLabel** label) {
+    auto* line = new QHBoxLayout();
+    line->setSpacing(8);
+    const bool failed = state.phase == UploadRecordState::Phase::failed;
+    auto* status = new QLabel(state.text(), row);
+    status->setObjectName(QStringLiteral("uploadState"));
+    status->setWordWrap(true);
+    status->setStyleSheet(failed ? QStringLiteral("color: #DC2626; font-size: 12px;")
+                                 : QStringLiteral("color: #52555E; font-size: 12px;"));
+    line->addWidget(status, 1);
+    if (failed) {
+        auto* retry = new QToolButton(row);
+        retry->setObjectName(QStringLiteral("retryUpload"));
+        retry->setText(QStringLiteral("Retry"));
+        retry->setAccessibleName(QStringLiteral("Retry ") + shown);
+        retry->setToolTip(retry->accessibleName());
+        retry->setFocusPolicy(Qt::StrongFocus);
+        retry->setCursor(Qt::PointingHandCursor);
+        connect(retry, &QToolButton::clicked, this, [this, uid] {
+            // The retry redraws the list; let the click finish first.
+            QMetaObject::invokeMethod(
+                this,
+                [this, uid] {
+                    const int current = controller_->positionOf(uid);
+                    if (current >= 0) {
+                        controller_->retry(current);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+        line->addWidget(retry);
+    }
+    *label = status;
+    return line;
+}
+
+void ListFile::refreshStates() {
+    bool counting = false;
+    for (int position = 0; position < int(statusLabels_.size()); ++position) {
+        if (!statusLabels_[position]) {
+            continue;
+        }
+        const UploadRecordState state = controller_->state(position);
+        statusLabels_[position]->setText(state.text());
+        counting = counting || state.phase == UploadRecordState::Phase::retrying;
+    }
+    // "Retrying in N s" counts down between the queue's own changes.
+    if (counting && !countdown_.isActive()) {
+        countdown_.start();
+    } else if (!counting) {
+        countdown_.stop();
     }
 }
 
@@ -161,9 +220,11 @@ QWidget* ListFile::makeRow(int position) {
         line->addWidget(makeMenuButton(row, path, record.filenames));
     }
 
-    // Rows of a running upload stay put; once the run stopped its rows can be removed too.
-    const bool deletable =
-        record.uploadStatus != FileUpload::kUploading || !controller_->isUploading();
+    // A record the queue is working on stays put; a waiting, stored or failed one can go.
+    const UploadRecordState state = controller_->state(position);
+    const bool deletable = record.uploadStatus != FileUpload::kUploading ||
+                           state.phase == UploadRecordState::Phase::failed ||
+                           !controller_->isUploading();
     if (deletable) {
         auto* remove = new QToolButton(row);
         remove->setAccessibleName(QStringLiteral("Delete ") + shown);
@@ -190,17 +251,19 @@ QWidget* ListFile::makeRow(int position) {
     column->addLayout(line);
 
     UploadProgressBar* bar = nullptr;
-    if (controller_->hasFailed(position)) {
-        auto* failed = new QLabel(QStringLiteral("Upload failed"), row);
-        failed->setObjectName(QStringLiteral("uploadFailed"));
-        failed->setAccessibleName(QStringLiteral("Upload failed"));
-        failed->setStyleSheet(QStringLiteral("color: #DC2626; font-size: 12px;"));
-        column->addWidget(failed);
-    } else if (record.uploadStatus == FileUpload::kUploading) {
+    if (state.phase == UploadRecordState::Phase::uploading ||
+        (record.uploadStatus == FileUpload::kUploading &&
+         state.phase != UploadRecordState::Phase::failed)) {
         bar = new UploadProgressBar(row);
         bar->setCountUpload(record.countUpload);
         column->addWidget(bar);
     }
+    QLabel* status = nullptr;
+    if (state.phase != UploadRecordState::Phase::uploading &&
+        state.phase != UploadRecordState::Phase::uploaded) {
+        column->addLayout(makeStatusLine(row, record.uid, state, shown, &status));
+    }
+    statusLabels_.push_back(status);
     bars_.push_back(bar);
     return row;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -8,12 +9,15 @@
 
 #include "app/modules/main/widget/tabs.h"
 
+class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 class QToolButton;
 
 namespace tandrel {
 
 class UploadProgressBar;
+struct UploadRecordState;
 
 // One tab's file list: the heading with the upload button, then a row per record with its
 // thumbnail, name, delete icon and, while it uploads, its progress bar.
@@ -37,6 +41,10 @@ class ListFile : public QWidget {
     void refreshProgress(int position);
     QWidget* makeRow(int position);
     QToolButton* makeMenuButton(QWidget* row, const QString& path, const QString& name);
+    // The record's state in words; a failed record's line carries its Retry button.
+    QHBoxLayout* makeStatusLine(QWidget* row, quint64 uid, const UploadRecordState& state,
+                                const QString& shown, QLabel** label);
+    void refreshStates();
 
     TABS tab_;
     std::shared_ptr<UploadTabController> controller_;
@@ -44,6 +52,8 @@ class ListFile : public QWidget {
     QToolButton* uploadButton_;
     QVBoxLayout* rows_;
     std::vector<QPointer<UploadProgressBar>> bars_;
+    std::vector<QPointer<QLabel>> statusLabels_;
+    QTimer countdown_;
 };
 
 }  // namespace tandrel
