@@ -118,7 +118,7 @@ const QHash<QString, QString>& examples() {
         {"PresignResponse",
          R"({"fields":@Fields,"headers":{},"method":"POST","url":"https://storage.test/bucket"})"},
         {"FileUpload",
-         R"({"tempId":"1700000000000","files":"/home/lan/Documents/a.png","filenames":"a.png","keys":"uploads/a.png","uploadStatus":"UPLOADED","countUpload":1.0,"isLocal":false,"type":"image"})"},
+         R"({"tempId":"1700000000000","files":"/home/lan/Documents/a.png","filenames":"a.png","keys":"uploads/a.png","uploadStatus":"UPLOADING","countUpload":0.0,"isLocal":true,"type":"image","failure":"File not found"})"},
         {"UploadParams",
          R"({"file":"/home/lan/a.png","key":"uploads/a.png","x-amz-server-side-encryption":"AES256","policy":"eyJ9","x-amz-credential":"AK/20261201/us-east-1/s3/aws4_request","x-amz-algorithm":"AWS4-HMAC-SHA256","x-amz-date":"20261201T100000Z","x-amz-signature":"abc123","url":"https://storage.test/bucket"})"},
         {"PresignParams", R"({"filename":"a.png"})"},
