@@ -3,7 +3,6 @@
 // median interface-thread time to append and show one page, and the paging time ratio.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QListView>
 #include <QProcess>
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "app/modules/notif/widget/notif_row_list.h"
 #include "app/routes/app_pages.h"
 #include "app_session.h"
+#include "platform/process_status.h"
 #include "platform/router_host.h"
 #include "standin_process.h"
 
@@ -26,19 +26,6 @@ namespace {
 
 constexpr int kRows = 5000;
 constexpr int kPerPage = 50;
-
-qint64 rssKib() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        }
-    }
-    return -1;
-}
 
 // One page of mentions shaped like the service's, with long enough texts to wrap.
 Json mentionPage() {
@@ -131,7 +118,7 @@ int main(int argc, char** argv) {
     host.resize(450, 600);
     host.show();
     QCoreApplication::processEvents();
-    const qint64 before = rssKib();
+    const qint64 before = processStatusKib("VmRSS:");
 
     QElapsedTimer paging;
     paging.start();
@@ -140,7 +127,7 @@ int main(int argc, char** argv) {
     auto mentions = findController<NotifMentionController>();
     QListView* list = view->feedView(0)->list();
     QCoreApplication::processEvents();
-    const qint64 screenOpen = rssKib() - before;
+    const qint64 screenOpen = processStatusKib("VmRSS:") - before;
     std::vector<double> appendMs;
     QElapsedTimer append;
     QObject::connect(list->model(), &QAbstractItemModel::rowsAboutToBeInserted,
@@ -160,7 +147,7 @@ int main(int argc, char** argv) {
     }
     const double programSeconds = paging.elapsed() / 1000.0;
     QCoreApplication::processEvents();
-    const qint64 growth = rssKib() - before;
+    const qint64 growth = processStatusKib("VmRSS:") - before;
     if (list->model()->rowCount() != kRows) {
         std::fprintf(stderr, "rows %d, wanted %d\n", list->model()->rowCount(), kRows);
         return 1;

@@ -5,7 +5,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,6 +19,7 @@
 
 #include "app/instant/instance_bus.h"
 #include "app_session.h"
+#include "platform/process_status.h"
 #include "standin_process.h"
 
 #include <X11/Xlib.h>
@@ -52,19 +52,6 @@ double median(std::vector<double> values) {
     }
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-long rssKib(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
 }
 
 // The outside observer: its own connection to the X server.
@@ -209,7 +196,10 @@ int main(int argc, char** argv) {
     QTest::qWait(2000);  // its window in place, its first fetches done
     Scene scene;
     scene.show();
-    QTest::qWaitForWindowExposed(&scene);
+    if (!QTest::qWaitForWindowExposed(&scene)) {
+        fprintf(stderr, "the scene window was not shown\n");
+        return 1;
+    }
     QTest::qWait(500);
 
     Observer observer;
@@ -221,10 +211,10 @@ int main(int argc, char** argv) {
     // Memory: one overlay to warm what is made once, then the cost of one more.
     timeOverlay(observer, pressPrint, ours);
     QTest::qWait(1500);
-    const long before = rssKib(program.processId());
+    const qint64 before = processStatusKib("VmRSS:", program.processId());
     timeOverlay(observer, pressPrint, ours);
     QTest::qWait(1500);
-    const long after = rssKib(program.processId());
+    const qint64 after = processStatusKib("VmRSS:", program.processId());
 
     std::vector<double> hotkey;
     for (int i = 0; i < runs; ++i) {
@@ -233,7 +223,7 @@ int main(int argc, char** argv) {
         }
     }
     QTest::qWait(1500);
-    const long afterMany = rssKib(program.processId());
+    const qint64 afterMany = processStatusKib("VmRSS:", program.processId());
     std::vector<double> command;
     for (int i = 0; i < runs / 2; ++i) {
         if (const auto ms = timeOverlay(
@@ -272,7 +262,7 @@ int main(int argc, char** argv) {
                                 : qPrintable(QStringLiteral("%1 painted, median %2 ms")
                                                  .arg(reference.size())
                                                  .arg(median(reference), 0, 'f', 1)));
-    fprintf(stderr, "resident memory: %ld KiB before, %ld KiB after one overlay, %ld KiB after %d more\n",
+    fprintf(stderr, "resident memory: %lld KiB before, %lld KiB after one overlay, %lld KiB after %d more\n",
             before, after, afterMany, runs);
     printf("RESULT hotkey_to_overlay_ms %.1f\n", median(hotkey));
     if (!reference.empty() && !command.empty()) {

@@ -22,6 +22,7 @@
 #include "flavors/settings.h"
 #include "platform/connectivity.h"
 #include "platform/credential_store.h"
+#include "platform/process_status.h"
 #include "platform/storage_box.h"
 #include "standin_process.h"
 
@@ -30,17 +31,19 @@ using tandrel::test::StandinProcess;
 
 namespace {
 
-qint64 statusKib(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+// Waits as the application does, in an event loop: processEvents() drops WaitForMoreEvents,
+// so polling it would keep a core busy that the upload needs.
+void uploadAndWait(UploadTabController& files) {
+    QEventLoop running;
+    QObject::connect(&files, &UploadTabController::changed, &running, [&] {
+        if (!files.isUploading()) {
+            running.quit();
         }
+    });
+    files.upload();
+    if (files.isUploading()) {
+        running.exec();
     }
-    return -1;
 }
 
 bool writeFile(const QString& path, qint64 size) {
@@ -71,23 +74,12 @@ double programUpload(const QString& path, qint64* rssGrowthKib) {
         clear.write("5");
         clear.close();
     }
-    const qint64 before = statusKib("VmRSS:");
+    const qint64 before = processStatusKib("VmRSS:");
     QElapsedTimer timer;
     timer.start();
-    // Waits as the application does, in an event loop: processEvents() drops WaitForMoreEvents,
-    // so polling it would keep a core busy that the upload needs.
-    QEventLoop running;
-    QObject::connect(files.get(), &UploadTabController::changed, &running, [&] {
-        if (!files->isUploading()) {
-            running.quit();
-        }
-    });
-    files->upload();
-    if (files->isUploading()) {
-        running.exec();
-    }
+    uploadAndWait(*files);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    *rssGrowthKib = std::max<qint64>(*rssGrowthKib, statusKib("VmHWM:") - before);
+    *rssGrowthKib = std::max<qint64>(*rssGrowthKib, processStatusKib("VmHWM:") - before);
     return files->files().front().uploadStatus == FileUpload::kUploaded ? seconds : -1;
 }
 
@@ -127,24 +119,15 @@ double queueRun(const QStringList& paths, qint64* rssGrowthKib) {
         clear.write("5");
         clear.close();
     }
-    const qint64 before = statusKib("VmRSS:");
+    const qint64 before = processStatusKib("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < paths.size(); ++i) {
         files->setFile(paths[i], QFileInfo(paths[i]).fileName(), QString::number(i + 1));
     }
-    QEventLoop running;
-    QObject::connect(files.get(), &UploadTabController::changed, &running, [&] {
-        if (!files->isUploading()) {
-            running.quit();
-        }
-    });
-    files->upload();
-    if (files->isUploading()) {
-        running.exec();
-    }
+    uploadAndWait(*files);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    *rssGrowthKib = std::max<qint64>(*rssGrowthKib, statusKib("VmHWM:") - before);
+    *rssGrowthKib = std::max<qint64>(*rssGrowthKib, processStatusKib("VmHWM:") - before);
     const bool all = std::all_of(files->files().begin(), files->files().end(),
                                  [](const FileUpload& r) { return r.uploadStatus == FileUpload::kUploaded; });
     return all ? seconds : -1;

@@ -2,27 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
-namespace tandrel {
+#include "platform/process_status.h"
 
-namespace {
-long residentKib() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
-}  // namespace
+namespace tandrel {
 
 void StartupProbe::attachIfRequested(QWidget* window, const QString& firstScreen) {
     if (qEnvironmentVariableIsSet("TANDREL_BENCH_STARTUP")) {
@@ -49,7 +35,7 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event) {
         std::fflush(stdout);
         const int idleMs = qEnvironmentVariableIntValue("TANDREL_BENCH_STARTUP");
         QTimer::singleShot(idleMs > 0 ? idleMs : 3000, [] {
-            std::printf("idle-rss-kib %ld\n", residentKib());
+            std::printf("idle-rss-kib %lld\n", static_cast<long long>(processStatusKib("VmRSS:")));
             std::fflush(stdout);
             QApplication::quit();
         });
