@@ -179,6 +179,16 @@ void StandinProcess::clearFaults() {
     request("DELETE", QStringLiteral("/__standin/faults"));
 }
 
+int StandinProcess::faultHits(int id) {
+    const nlohmann::ordered_json faults = request("GET", QStringLiteral("/__standin/faults")).json();
+    for (const auto& rule : faults.value("faults", nlohmann::ordered_json::array())) {
+        if (rule.value("id", 0) == id) {
+            return rule.value("hits", 0);
+        }
+    }
+    return -1;
+}
+
 nlohmann::ordered_json StandinProcess::requestLog(qint64 after) {
     Reply reply = request("GET", QStringLiteral("/__standin/requests?after=%1").arg(after));
     nlohmann::ordered_json answer = reply.json();

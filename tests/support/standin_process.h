@@ -52,6 +52,8 @@ class StandinProcess {
     // Adds a fault rule (see tools/standin/README.md); returns its id, or -1.
     int addFault(const nlohmann::ordered_json& rule);
     void clearFaults();
+    // How many requests the fault rule `id` has caught so far; -1 for no such rule.
+    int faultHits(int id);
     // The logged requests with a sequence number above `after`, oldest first.
     nlohmann::ordered_json requestLog(qint64 after = 0);
     void clearRequestLog();

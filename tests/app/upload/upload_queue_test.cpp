@@ -39,17 +39,6 @@ void signInAs(const QString& id, const QString& email) {
     StorageBox::open().write("initialPage", Json("INITIALPAGE.AUTHORIZED"));
 }
 
-// How many requests a fault rule has caught so far.
-int faultHits(StandinProcess& standin, int id) {
-    const Json faults = standin.request("GET", "/__standin/faults").json();
-    for (const auto& rule : faults.value("faults", Json::array())) {
-        if (rule.value("id", 0) == id) {
-            return rule.value("hits", 0);
-        }
-    }
-    return -1;
-}
-
 // A new controller, as the next sign-in's main screen makes it.
 std::shared_ptr<FileController> freshFileController() {
     Container::instance().remove<FileController>();
@@ -281,7 +270,7 @@ class UploadQueueTest : public QObject {
         auto files = findController<FileController>();
         files->setFile(path, "big.mp4", "1");
         files->upload();
-        QVERIFY(QTest::qWaitFor([&] { return faultHits(standin, hold) == 1; }, kTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return standin.faultHits(hold) == 1; }, kTimeoutMs));
         Connectivity::instance().setOverride(ConnectivityResult::none);
         standin.kill();
         QTRY_COMPARE_WITH_TIMEOUT(files->state(0).text(), QStringLiteral("Waiting for the network"),

@@ -33,16 +33,6 @@ std::vector<FileUpload> listOnDisk(const QString& boxPath) {
     }
 }
 
-int faultHits(StandinProcess& standin, int id) {
-    const Json faults = standin.request("GET", "/__standin/faults").json();
-    for (const auto& rule : faults.value("faults", Json::array())) {
-        if (rule.value("id", 0) == id) {
-            return rule.value("hits", 0);
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 class UploadRestartTest : public QObject {
@@ -80,7 +70,7 @@ class UploadRestartTest : public QObject {
         first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         first.start(QStringLiteral(TANDREL_BIN), {});
         QVERIFY(first.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return faultHits(standin, hold) == 1; }, kTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return standin.faultHits(hold) == 1; }, kTimeoutMs));
         first.kill();
         QVERIFY(first.waitForFinished());
         QCOMPARE(listOnDisk(boxPath).at(0).uploadStatus == FileUpload::kUploaded, false);
