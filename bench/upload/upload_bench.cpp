@@ -31,6 +31,14 @@ using tandrel::test::StandinProcess;
 
 namespace {
 
+// Peak resident memory (VmHWM) counts from here on.
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
+}
+
 // Waits as the application does, in an event loop: processEvents() drops WaitForMoreEvents,
 // so polling it would keep a core busy that the upload needs.
 void uploadAndWait(UploadTabController& files) {
@@ -68,12 +76,7 @@ double programUpload(const QString& path, qint64* rssGrowthKib) {
     auto files = findController<FileController>();
     files->clearFile();
     files->setFile(path, QStringLiteral("bench.bin"), QStringLiteral("1"));
-    // Peak RSS from here on.
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) {
-        clear.write("5");
-        clear.close();
-    }
+    resetPeakMemory();
     const qint64 before = processStatusKib("VmRSS:");
     QElapsedTimer timer;
     timer.start();
@@ -114,11 +117,7 @@ double curlUpload(StandinProcess& standin, const QByteArray& token, const QStrin
 double queueRun(const QStringList& paths, qint64* rssGrowthKib) {
     auto files = findController<FileController>();
     files->clearFile();
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) {
-        clear.write("5");
-        clear.close();
-    }
+    resetPeakMemory();
     const qint64 before = processStatusKib("VmRSS:");
     QElapsedTimer timer;
     timer.start();
