@@ -48,6 +48,10 @@ bool PictureClipboard::put(const QByteArray& png, const QString& file) {
         return false;
     }
     auto* data = new QMimeData;
+    // Offered first, before the picture: xfce4-clipman keeps every target it reads when the
+    // clipboard changes hands, except the first one, which it drops when it takes the clipboard
+    // over after the program quits. Whatever stands first is lost there; the picture must not be.
+    data->setData(QLatin1String(kLeadTarget), QByteArrayLiteral("tandrel"));
     data->setData(QStringLiteral("image/png"), png);
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
         data->setUrls({QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())});

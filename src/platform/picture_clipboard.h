@@ -12,6 +12,8 @@ namespace tandrel {
 // application ends, so it outlives the program where a manager runs.
 class PictureClipboard {
   public:
+    // A target of no use to anyone, offered before the picture (see put()).
+    static constexpr const char* kLeadTarget = "application/x-tandrel-copy";
     // No picture file the program writes comes near this.
     static constexpr qint64 kMaxBytes = qint64(256) << 20;
 

@@ -222,7 +222,8 @@ class ClipboardTest : public QObject {
     }
 
     // With a clipboard manager (xfce4-clipman owns CLIPBOARD_MANAGER), the copy outlives the
-    // whole program: Qt hands it over (SAVE_TARGETS) as the application ends.
+    // whole program. This manager never answers SAVE_TARGETS: it reads every target when the
+    // clipboard changes hands and offers them again once the owner has gone, all but the first.
     void managerKeepsTheCopyAfterTheProgramQuits() {
         if (QStandardPaths::findExecutable("xfce4-clipman").isEmpty()) {
             QSKIP("xfce4-clipman is not installed (scripts/install-deps installs it)");
@@ -246,10 +247,6 @@ class ClipboardTest : public QObject {
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("text/uri-list"))).trimmed(),
                  QUrl::fromLocalFile(picture).toString());
         const QByteArray png = readClipboard(QStringLiteral("image/png"));
-        // Qt asks the manager to save the targets on exit, but gives up waiting ("Unable to
-        // receive an event from the clipboard manager in a reasonable time") while the picture
-        // (sent in pieces, INCR) is still being fetched: the manager keeps the file only.
-        QEXPECT_FAIL("", "the picture does not survive Qt's exit handover yet", Continue);
         QCOMPARE(png, content);
     }
 };
