@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,10 +17,12 @@
 #include "moving_window.h"
 #include "screenrecorder/recorder_error_codes.h"
 #include "screenrecorder/screen_recorder_channel.h"
+#include "screenrecorder/sound_level_meter.h"
 #include "sound_server.h"
 
 using tandrel::MethodResult;
 using tandrel::ScreenRecorderChannel;
+using tandrel::SoundLevelMeter;
 using tandrel::test::MovingWindow;
 using tandrel::test::SoundServer;
 namespace codes = tandrel::recorder_error;
@@ -166,6 +169,8 @@ class RecordingSoundTest : public QObject {
     void recordsTheChosenSound();
     void rejectsBadSoundArguments_data();
     void rejectsBadSoundArguments();
+    void listsTheMicrophonesDefaultFirst();
+    void metersTheMicrophoneLevel();
 
   private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -337,6 +342,50 @@ void RecordingSoundTest::rejectsBadSoundArguments() {
     QCOMPARE(started.error().code, code);
     QVERIFY(!channel.isRecording());
     QVERIFY(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void RecordingSoundTest::listsTheMicrophonesDefaultFirst() {
+    const std::optional<QStringList> headset = server_->plugHeadset(SoundServer::kMicrophoneHz);
+    QVERIFY(headset);
+    const auto unplug = qScopeGuard([&] {
+        server_->pactl({"set-default-source", "mic"});
+        for (const QString& module : *headset) {
+            server_->pactl({"unload-module", module});
+        }
+    });
+    ScreenRecorderChannel channel;
+    const auto names = [&] {
+        const MethodResult listed = call(channel, "getSoundSourceList");
+        QStringList found;
+        for (const QJsonValue& source : QJsonDocument::fromJson(listed.value().toString().toUtf8()).array()) {
+            found << source["name"].toString() + (source["isDefault"].toBool() ? "*" : "");
+            if (source["description"].toString().isEmpty()) {
+                found << "(no description)";
+            }
+        }
+        return found;
+    };
+    // The outputs' monitors are the desktop's sound, not microphones.
+    QCOMPARE(names(), (QStringList{"mic*", "headset"}));
+    QVERIFY(server_->pactl({"set-default-source", "headset"}));
+    QCOMPARE(names(), (QStringList{"headset*", "mic"}));
+}
+
+void RecordingSoundTest::metersTheMicrophoneLevel() {
+    SoundLevelMeter meter;
+    QSignalSpy levels(&meter, &SoundLevelMeter::levelChanged);
+    QSignalSpy unavailable(&meter, &SoundLevelMeter::unavailable);
+    meter.listen("mic");
+    // The sine's peak is half of full scale.
+    QTRY_VERIFY(!levels.isEmpty() && std::fabs(levels.last().first().toFloat() - 0.5f) < 0.02f);
+    meter.stop();
+    levels.clear();
+    QTest::qWait(200);
+    QVERIFY(levels.isEmpty());
+
+    meter.listen("nowhere");
+    QTRY_COMPARE(unavailable.count(), 1);
+    QVERIFY(levels.isEmpty());
 }
 
 QTEST_MAIN(RecordingSoundTest)
