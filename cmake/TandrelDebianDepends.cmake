@@ -1,10 +1,11 @@
 # The Debian dependencies of the libraries src/libload opens on first use (libmpv, FFmpeg,
-# libcrypto). dpkg-shlibdeps cannot see them, since nothing links them; each is named here the
+# libpulse, libcrypto). dpkg-shlibdeps cannot see them, since nothing links them; each is named here the
 # way dpkg-shlibdeps would: the package that ships the soname and the minimum version of its
 # shlibs entry, read from this machine's dpkg database.
 find_package(PkgConfig REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
-pkg_check_modules(TANDREL_DLOPENED REQUIRED mpv libavutil libswscale libavcodec libavformat libavdevice)
+pkg_check_modules(TANDREL_DLOPENED REQUIRED mpv libavutil libswscale libswresample libavcodec
+  libavformat libavdevice)
 
 # "libavcodec 59": the shlibs entry's library name and soname version.
 function(_tandrel_shlibs_depend out library major)
@@ -41,14 +42,15 @@ function(tandrel_dlopened_depends out)
   endif()
   find_program(TANDREL_DPKG_QUERY dpkg-query)
   if(NOT TANDREL_DPKG_QUERY)
-    message(STATUS "No dpkg here: the Debian package would lack its libmpv, FFmpeg and libcrypto dependencies")
+    message(STATUS "No dpkg here: the Debian package would lack its libmpv, FFmpeg, libpulse and libcrypto dependencies")
     set(${out} "" PARENT_SCOPE)
     return()
   endif()
   _tandrel_major(mpv "${TANDREL_DLOPENED_mpv_VERSION}")
   _tandrel_major(crypto "${OPENSSL_VERSION}")
-  set(pairs "libmpv ${mpv}" "libcrypto ${crypto}")
-  foreach(lib avutil swscale avcodec avformat avdevice)
+  # libpulse's soname version is not its release's: 0 since the start.
+  set(pairs "libmpv ${mpv}" "libcrypto ${crypto}" "libpulse 0")
+  foreach(lib avutil swscale swresample avcodec avformat avdevice)
     _tandrel_major(major "${TANDREL_DLOPENED_lib${lib}_VERSION}")
     list(APPEND pairs "lib${lib} ${major}")
   endforeach()

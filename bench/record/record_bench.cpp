@@ -1,20 +1,24 @@
-// Two roles, both on the X display of $DISPLAY:
+// Roles, all on the X display of $DISPLAY:
 //   record_bench scene                   shows something moving, prints "ready", stays
-//   record_bench record <path> <seconds> records the whole screen into <path> for <seconds>
-//                                        through the screen recorder channel
+//   record_bench beep-flash <output>     flashes a square once a second while beeping into the
+//                                        sound server output <output>, prints "ready", stays
+//   record_bench record [--sound <sound> --device <device>] <path> <seconds>
+//                                        records the whole screen into <path> for <seconds>
+//                                        through the screen recorder channel, with the channel's
+//                                        "sound" and "soundDevice" when given
 #include <qcoro/qcorotask.h>
 #include <QApplication>
 #include <QTest>
 
 #include <cstdio>
 
+#include "beep_flash.h"
 #include "moving_scene.h"
 #include "screenrecorder/screen_recorder_channel.h"
 
 namespace {
 
-int showScene() {
-    tandrel::bench::MovingScene scene(QRect(160, 90, 960, 540));
+int showScene(QWidget& scene) {
     scene.show();
     if (!QTest::qWaitForWindowExposed(&scene)) {
         return 1;
@@ -32,11 +36,15 @@ bool succeeded(const tandrel::MethodResult& result, const char* what) {
     return result.isSuccess();
 }
 
-int record(const QString& path, int seconds) {
+int record(const QString& path, int seconds, const QString& sound, const QString& device) {
     tandrel::ScreenRecorderChannel channel;
-    if (!succeeded(
-            QCoro::waitFor(channel.invokeMethod("startRecordEntireScreen", {{"path", path}})),
-            "start")) {
+    QVariantMap arguments{{"path", path}};
+    if (!sound.isEmpty()) {
+        arguments.insert("sound", sound);
+        arguments.insert("soundDevice", device);
+    }
+    if (!succeeded(QCoro::waitFor(channel.invokeMethod("startRecordEntireScreen", arguments)),
+                   "start")) {
         return 1;
     }
     QTest::qWait(seconds * 1000);
@@ -47,17 +55,28 @@ int record(const QString& path, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool scene = argc == 2 && qstrcmp(argv[1], "scene") == 0;
-    if (scene) {
+    if (argc == 2 && qstrcmp(argv[1], "scene") == 0) {
         QApplication app(argc, argv);
-        return showScene();
+        tandrel::bench::MovingScene scene(QRect(160, 90, 960, 540));
+        return showScene(scene);
+    }
+    if (argc == 3 && qstrcmp(argv[1], "beep-flash") == 0) {
+        QApplication app(argc, argv);
+        // Beside the moving scene; the run script reads this square back from the recording.
+        tandrel::bench::BeepFlash flash(QRect(1300, 700, 200, 200), QString::fromLocal8Bit(argv[2]));
+        return flash.isPlaying() ? showScene(flash) : 1;
     }
     // Recording needs no GUI: only the channel's event loop.
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() == 4 && arguments[1] == "record") {
-        return record(arguments[2], qMax(1, arguments[3].toInt()));
+        return record(arguments[2], qMax(1, arguments[3].toInt()), {}, {});
     }
-    std::fprintf(stderr, "usage: record_bench scene | record <path> <seconds>\n");
+    if (arguments.size() == 8 && arguments[1] == "record" && arguments[2] == "--sound" &&
+        arguments[4] == "--device") {
+        return record(arguments[6], qMax(1, arguments[7].toInt()), arguments[3], arguments[5]);
+    }
+    std::fprintf(stderr, "usage: record_bench scene | beep-flash <output> | "
+                         "record [--sound <sound> --device <device>] <path> <seconds>\n");
     return 2;
 }

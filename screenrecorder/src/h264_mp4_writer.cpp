@@ -15,14 +15,15 @@ namespace {
 
 }  // namespace
 
-H264Mp4Writer::H264Mp4Writer(const QString& path, int width, int height, int framesPerSecond)
+H264Mp4Writer::H264Mp4Writer(const QString& path, int width, int height, int framesPerSecond,
+                             Mp4ExtraStream* extra)
     : packet_(ffmpeg().av_packet_alloc()) {
     if (!packet_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
     try {
         openEncoder(width, height, framesPerSecond);
-        openFile(path, framesPerSecond);
+        openFile(path, framesPerSecond, extra);
     } catch (...) {
         close();
         throw;
@@ -59,7 +60,7 @@ void H264Mp4Writer::openEncoder(int width, int height, int framesPerSecond) {
     }
 }
 
-void H264Mp4Writer::openFile(const QString& path, int framesPerSecond) {
+void H264Mp4Writer::openFile(const QString& path, int framesPerSecond, Mp4ExtraStream* extra) {
     // "file:" keeps a path with a colon from being read as another protocol.
     const QByteArray url = "file:" + QFile::encodeName(path);
     int result = ffmpeg().avformat_alloc_output_context2(&muxer_, nullptr, "mp4", url.constData());
@@ -73,6 +74,9 @@ void H264Mp4Writer::openFile(const QString& path, int framesPerSecond) {
     ffmpeg().avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
     stream_->time_base = encoder_->time_base;
     stream_->avg_frame_rate = AVRational{framesPerSecond, 1};
+    if (extra) {
+        extra->addStreamTo(muxer_);
+    }
 
     result = ffmpeg().avio_open(&muxer_->pb, url.constData(), AVIO_FLAG_WRITE);
     if (result < 0) {
@@ -107,10 +111,14 @@ void H264Mp4Writer::drain() {
         }
         ffmpeg().av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
-        result = ffmpeg().av_interleaved_write_frame(muxer_, packet_.get());
-        if (result < 0) {
-            fail(recorder_error::kPathNotWritable, "cannot write the recording", result);
-        }
+        writePacket(packet_.get());
+    }
+}
+
+void H264Mp4Writer::writePacket(AVPacket* packet) {
+    const int result = ffmpeg().av_interleaved_write_frame(muxer_, packet);
+    if (result < 0) {
+        fail(recorder_error::kPathNotWritable, "cannot write the recording", result);
     }
 }
 

@@ -6,6 +6,14 @@
 
 namespace tandrel {
 
+// A further stream of the file (the sound), added before the file's header is written.
+class Mp4ExtraStream {
+  public:
+    virtual ~Mp4ExtraStream() = default;
+    // Throws RecorderError.
+    virtual void addStreamTo(AVFormatContext* muxer) = 0;
+};
+
 // H.264 (libx264, yuv420p) in an MP4 file whose index sits at the front, so players can start
 // before reading the whole file.
 class H264Mp4Writer {
@@ -14,7 +22,8 @@ class H264Mp4Writer {
     static constexpr char kPreset[] = "ultrafast";
 
     // Opens the encoder and the file and writes the header; throws RecorderError.
-    H264Mp4Writer(const QString& path, int width, int height, int framesPerSecond);
+    H264Mp4Writer(const QString& path, int width, int height, int framesPerSecond,
+                  Mp4ExtraStream* extra = nullptr);
     ~H264Mp4Writer();
 
     H264Mp4Writer(const H264Mp4Writer&) = delete;
@@ -22,6 +31,9 @@ class H264Mp4Writer {
 
     // Encodes one frame whose pts counts frames; throws RecorderError.
     void write(AVFrame* frame);
+    // Writes a packet of the extra stream, its time stamps in that stream's time base;
+    // throws RecorderError.
+    void writePacket(AVPacket* packet);
     // Drains the encoder and completes the file; throws RecorderError.
     void finish();
 
@@ -32,7 +44,7 @@ class H264Mp4Writer {
 
   private:
     void openEncoder(int width, int height, int framesPerSecond);
-    void openFile(const QString& path, int framesPerSecond);
+    void openFile(const QString& path, int framesPerSecond, Mp4ExtraStream* extra);
     void drain();
 
     av::CodecContextPtr encoder_;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "sound_request.h"
+
 namespace tandrel {
 
 // What one recording is asked to do.
@@ -10,6 +12,7 @@ struct RecordingRequest {
     QString display;       // X display name; empty means $DISPLAY
     quint32 windowId = 0;  // 0 records the whole screen
     int framesPerSecond = 30;
+    SoundRequest sound;    // none unless asked for
 };
 
 }  // namespace tandrel

@@ -12,8 +12,11 @@ RecordingSession::RecordingSession(const RecordingRequest& request)
       source_(std::make_unique<X11GrabSource>(request.display, request.windowId,
                                               request.framesPerSecond)),
       converter_(source_->width(), source_->height(), source_->pixelFormat()),
+      sound_(request.sound.choice == SoundChoice::None
+                 ? nullptr
+                 : std::make_unique<SoundTrack>(request.sound)),
       writer_(file_.partialPath(), converter_.width(), converter_.height(),
-              request.framesPerSecond),
+              request.framesPerSecond, sound_.get()),
       packet_(ffmpeg().av_packet_alloc()) {
     if (!packet_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
@@ -59,6 +62,10 @@ bool RecordingSession::recordNext() {
     }
     if (lastFrameIndex_ < 0) {
         firstPts_ = packet_->pts;
+        if (sound_) {
+            // The picture's frames and the sound share the monotonic clock.
+            sound_->setOrigin(firstPts_);
+        }
     }
     // Frames are placed on the frame grid by their grab time; after a stall the device
     // delivers late pictures back to back, and those whose slot is taken are left out.
@@ -70,6 +77,9 @@ bool RecordingSession::recordNext() {
         frame->pts = index;
         writer_.write(frame);
         lastFrameIndex_ = index;
+    }
+    if (sound_) {
+        sound_->pump(writer_, ffmpeg().av_gettime_relative());
     }
     return true;
 }
@@ -107,6 +117,12 @@ void RecordingSession::discard() {
     file_.discard();
 }
 
+int64_t RecordingSession::soundEndFrame() const {
+    // The sound ends with the last picture's frame time.
+    return ffmpeg().av_rescale_q_rnd(lastFrameIndex_ + 1, AVRational{1, framesPerSecond_},
+                                     AVRational{1, AacEncoder::kRate}, AV_ROUND_NEAR_INF);
+}
+
 void RecordingSession::finish() {
     if (finished_) {
         return;
@@ -117,6 +133,9 @@ void RecordingSession::finish() {
         throw *failure_;
     }
     try {
+        if (sound_) {
+            sound_->finish(writer_, soundEndFrame());
+        }
         writer_.finish();
     } catch (const RecorderError&) {
         file_.discard();

@@ -10,6 +10,7 @@
 #include "partial_file.h"
 #include "recorder_error.h"
 #include "recording_request.h"
+#include "sound_track.h"
 #include "x11_grab_source.h"
 
 namespace tandrel {
@@ -36,6 +37,10 @@ class RecordingSession {
 
     QString path() const { return file_.finalPath(); }
     int framesWritten() const { return writer_.framesWritten(); }
+    // True once a sound source went away; the sound goes on as silence.
+    bool soundSourceLost() const { return sound_ && sound_->sourceLost(); }
+    // The sound's highest level since the last call, 0 to 1; 0 without sound. Any thread.
+    float takeSoundLevel() { return sound_ ? sound_->takeLevel() : 0.0f; }
     // True when the source went away (its window closed) before finish() was called.
     bool sourceEnded() const { return sourceEnded_; }
 
@@ -47,11 +52,13 @@ class RecordingSession {
     bool recordNext();
     void run();
     void stopThread();
+    int64_t soundEndFrame() const;
 
     int framesPerSecond_;
     PartialFile file_;
     std::unique_ptr<X11GrabSource> source_;
     FrameConverter converter_;
+    std::unique_ptr<SoundTrack> sound_;  // before the writer, which adds its stream
     H264Mp4Writer writer_;
     av::PacketPtr packet_;
     int64_t firstPts_ = 0;

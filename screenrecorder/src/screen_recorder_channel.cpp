@@ -12,6 +12,7 @@
 #include "recorder_error.h"
 #include "recording_session.h"
 #include "screenrecorder/recorder_error_codes.h"
+#include "sound_source_list.h"
 #include "window_list.h"
 
 namespace tandrel {
@@ -66,12 +67,46 @@ std::optional<quint32> windowIdOf(const QVariant& value) {
     return static_cast<quint32>(number);
 }
 
+// The sound of a start: "sound" is "none" (also when left out, as older callers do),
+// "microphone", "desktop" or "both"; "soundDevice" names the microphone (the server's source
+// name), the default one when left out or empty. Answers what is wrong, if anything.
+std::optional<QString> readSound(const QVariantMap& arguments, SoundRequest& sound) {
+    const QVariant choice = arguments.value("sound");
+    if (choice.isValid()) {
+        const std::optional<SoundChoice> chosen =
+            choice.typeId() == QMetaType::QString ? soundChoiceFromName(choice.toString())
+                                                  : std::nullopt;
+        if (!chosen) {
+            return QString("\"sound\" must be \"none\", \"microphone\", \"desktop\" or \"both\"");
+        }
+        sound.choice = *chosen;
+    }
+    const QVariant device = arguments.value("soundDevice");
+    if (device.isValid()) {
+        if (device.typeId() != QMetaType::QString) {
+            return QString("\"soundDevice\" must be a text");
+        }
+        sound.microphone = device.toString().toUtf8();
+    }
+    return std::nullopt;
+}
+
 // The blocking halves of the calls, run on the thread pool. (Plain functions rather than
 // lambdas inside co_await expressions, whose temporaries GCC 12 destroys unreliably.)
 
 MethodResult listWindows(const QString& display) {
     try {
         return MethodResult::success(windowListToJson(WindowList::query(display)));
+    } catch (const RecorderError& error) {
+        return failureOf(error);
+    } catch (const std::exception& error) {
+        return unexpected(error);
+    }
+}
+
+MethodResult listMicrophones() {
+    try {
+        return MethodResult::success(soundSourcesToJson(listSoundSources()));
     } catch (const RecorderError& error) {
         return failureOf(error);
     } catch (const std::exception& error) {
@@ -112,7 +147,22 @@ ScreenRecorderChannel::ScreenRecorderChannel(QObject* parent)
     : ScreenRecorderChannel(QString(), parent) {}
 
 ScreenRecorderChannel::ScreenRecorderChannel(QString display, QObject* parent)
-    : MethodChannel(kChannelName, parent), display_(std::move(display)) {}
+    : MethodChannel(kChannelName, parent), display_(std::move(display)) {
+    soundWatch_.setInterval(100);
+    connect(&soundWatch_, &QTimer::timeout, this, &ScreenRecorderChannel::watchSound);
+}
+
+void ScreenRecorderChannel::watchSound() {
+    if (!session_) {
+        soundWatch_.stop();
+        return;
+    }
+    emit soundLevelChanged(session_->takeSoundLevel());
+    if (!soundLossTold_ && session_->soundSourceLost()) {
+        soundLossTold_ = true;
+        emit soundSourceLost();
+    }
+}
 
 // Dropping the session finishes it, so a recording running at exit still ends up complete.
 ScreenRecorderChannel::~ScreenRecorderChannel() = default;
@@ -126,6 +176,10 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::invokeMethod(const QString& met
     if (method == "getWindowList") {
         auto call = getWindowList();
         co_return co_await call;
+    }
+    if (method == "getSoundSourceList") {
+        QFuture<MethodResult> listed = QtConcurrent::run(&listMicrophones);
+        co_return co_await listed;
     }
     if (method == "startRecordEntireScreen" || method == "startRecordScreen") {
         auto call = startRecording(arguments, method == "startRecordScreen");
@@ -161,6 +215,9 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap argu
         }
         request.windowId = *windowId;
     }
+    if (const std::optional<QString> bad = readSound(arguments, request.sound)) {
+        co_return invalidArgument(*bad);
+    }
 
     QPointer<ScreenRecorderChannel> self(this);
     auto turn = takeTurn();
@@ -182,6 +239,10 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap argu
         co_return closedChannel();
     }
     session_ = std::move(outcome.session);
+    if (session_ && request.sound.choice != SoundChoice::None) {
+        soundLossTold_ = false;
+        soundWatch_.start();
+    }
     endTurn();
     co_return outcome.result;
 }
@@ -197,6 +258,7 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::stopRecording() {
         co_return MethodResult::failure(recorder_error::kNotRecording, "no recording is running");
     }
     std::shared_ptr<RecordingSession> session = std::move(session_);
+    soundWatch_.stop();
     QFuture<MethodResult> finished = QtConcurrent::run(&finishSession, session);
     const MethodResult result = co_await finished;
     if (self) {

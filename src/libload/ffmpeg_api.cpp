@@ -20,6 +20,7 @@ const LazyApi<FfmpegApi>& lazyFfmpeg() {
                                         {
                                             TANDREL_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR),
                                             TANDREL_SONAME(swscale, LIBSWSCALE_VERSION_MAJOR),
+                                            TANDREL_SONAME(swresample, LIBSWRESAMPLE_VERSION_MAJOR),
                                             TANDREL_SONAME(avcodec, LIBAVCODEC_VERSION_MAJOR),
                                             TANDREL_SONAME(avformat, LIBAVFORMAT_VERSION_MAJOR),
                                             TANDREL_SONAME(avdevice, LIBAVDEVICE_VERSION_MAJOR),

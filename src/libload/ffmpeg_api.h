@@ -10,6 +10,7 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libavutil/time.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -18,7 +19,7 @@ extern "C" {
 // Every FFmpeg function the program calls. Calls go through FfmpegApi so that no binary of ours
 // links the libraries: they are opened when the first recording or probe needs them.
 #define TANDREL_FFMPEG_FUNCTIONS(X)                                                               \
-    X(av_buffer_ref) X(av_dict_free) X(av_dict_set) X(av_dict_set_int) X(av_find_input_format)   \
+    X(av_buffer_ref) X(av_channel_layout_default) X(av_dict_free) X(av_dict_set) X(av_dict_set_int) X(av_find_input_format)   \
     X(av_frame_alloc) X(av_frame_free) X(av_frame_get_buffer) X(av_frame_make_writable)          \
     X(av_get_pix_fmt_name) X(av_gettime_relative) X(av_image_fill_arrays)                        \
     X(av_image_get_buffer_size) X(av_interleaved_write_frame) X(av_log_set_level)                \
@@ -30,7 +31,8 @@ extern "C" {
     X(avformat_alloc_output_context2) X(avformat_close_input) X(avformat_find_stream_info)       \
     X(avformat_free_context) X(avformat_new_stream) X(avformat_open_input)                       \
     X(avformat_write_header) X(avio_closep) X(avio_open) X(sws_alloc_context) X(sws_freeContext)  \
-    X(sws_init_context) X(sws_scale_frame)
+    X(sws_init_context) X(sws_scale_frame) X(swr_alloc_set_opts2) X(swr_convert) X(swr_free)     \
+    X(swr_get_delay) X(swr_init) X(swr_set_compensation) X(avcodec_find_encoder)
 
 namespace tandrel {
 

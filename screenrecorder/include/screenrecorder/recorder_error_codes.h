@@ -13,5 +13,6 @@ inline constexpr char kPathNotWritable[] = "PATH_NOT_WRITABLE";
 inline constexpr char kDisplayUnavailable[] = "DISPLAY_UNAVAILABLE";
 inline constexpr char kRecordingFailed[] = "RECORDING_FAILED";
 inline constexpr char kChannelClosed[] = "CHANNEL_CLOSED";
+inline constexpr char kSoundUnavailable[] = "SOUND_UNAVAILABLE";
 
 }  // namespace tandrel::recorder_error

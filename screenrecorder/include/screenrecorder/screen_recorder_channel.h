@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QPromise>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -32,7 +33,16 @@ class ScreenRecorderChannel : public MethodChannel {
 
     bool isRecording() const { return session_ != nullptr; }
 
+  signals:
+    // While a recording with sound runs, ten times a second: its highest level since the
+    // last time, 0 to 1.
+    void soundLevelChanged(float level);
+    // Once per recording, when a sound source went away (unplugged); the recording goes on
+    // with silence in its place.
+    void soundSourceLost();
+
   private:
+    void watchSound();
     QCoro::Task<MethodResult> getWindowList();
     QCoro::Task<MethodResult> startRecording(QVariantMap arguments, bool oneWindow);
     QCoro::Task<MethodResult> stopRecording();
@@ -43,6 +53,8 @@ class ScreenRecorderChannel : public MethodChannel {
 
     QString display_;
     std::shared_ptr<RecordingSession> session_;
+    QTimer soundWatch_;
+    bool soundLossTold_ = false;
     std::optional<QPromise<void>> turn_;
     QFuture<void> turnDone_;
 };

@@ -104,6 +104,16 @@ void MediaPlayer::playOrPause() {
     }
 }
 
+void MediaPlayer::setVolume(int percent) {
+    volume_ = std::clamp(percent, 0, 100);
+    core_.setString("volume", QString::number(volume_));
+}
+
+void MediaPlayer::setMuted(bool muted) {
+    muted_ = muted;
+    core_.setFlag("mute", muted);
+}
+
 void MediaPlayer::seek(qint64 position, SeekMode mode) {
     if (!core_.isValid()) {
         return;

@@ -28,6 +28,12 @@ class MediaPlayer : public QObject {
     void playOrPause();
     // A target past the end lands on the last frame.
     void seek(qint64 position, SeekMode mode = SeekMode::Exact);
+    // The sound: a volume of 0 to 100 (percent of the file's own level) and a mute that keeps
+    // the volume for later.
+    void setVolume(int percent);
+    void setMuted(bool muted);
+    int volume() const { return volume_; }
+    bool isMuted() const { return muted_; }
 
     const PlayerState& state() const { return state_; }
     bool isPlaying() const { return state_.playing; }
@@ -67,6 +73,8 @@ class MediaPlayer : public QObject {
     bool hasVideo_ = false;
     bool paused_ = true;
     bool idle_ = true;
+    int volume_ = 100;
+    bool muted_ = false;
     QString error_;
 };
 

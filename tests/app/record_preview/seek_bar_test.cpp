@@ -2,6 +2,7 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QLabel>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,6 +198,35 @@ class SeekBarTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(near(strip.player.position(), 0), 5000);
         QTest::keyClick(slider, Qt::Key_End);
         QTRY_VERIFY_WITH_TIMEOUT(strip.player.position() > 1900 * kMs, 5000);
+    }
+
+    void muteAndVolumeReachThePlayer() {
+        Strip strip(clip());
+        QToolButton* mute = strip.bar.muteButton();
+        QSlider* volume = strip.bar.volumeSlider();
+        QCOMPARE(mute->accessibleName(), QString("Mute"));
+        QCOMPARE(volume->accessibleName(), QString("Volume"));
+        QVERIFY(mute->isCheckable() && !mute->isChecked());
+
+        mute->setFocus();
+        QTest::keyClick(mute, Qt::Key_Space);
+        QVERIFY(strip.player.isMuted());
+        QTRY_VERIFY(strip.player.core().flag("mute"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(mute);
+        QVERIFY(accessible && accessible->actionInterface());
+        QVERIFY(accessible->state().checked);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(!strip.player.isMuted());
+        QTRY_VERIFY(!strip.player.core().flag("mute", true));
+
+        volume->setFocus();
+        QTest::keyClick(volume, Qt::Key_Home);
+        QCOMPARE(strip.player.volume(), 0);
+        QTest::keyClick(volume, Qt::Key_PageUp);
+        QCOMPARE(strip.player.volume(), 10);
+        QTRY_COMPARE(strip.player.core().number("volume"), 10.0);
+        QAccessible::queryAccessibleInterface(volume)->valueInterface()->setCurrentValue(55);
+        QTRY_COMPARE(strip.player.core().number("volume"), 55.0);
     }
 
   private:

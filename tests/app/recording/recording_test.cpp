@@ -2,6 +2,7 @@
 // window list from the recorder, start, countdown, a stroke on the overlay, stop, the file read
 // back with the media probe and the preview frame, and the notices of failed recordings.
 #include <QComboBox>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -11,11 +12,13 @@
 
 #include "app/bindings/data_layer.h"
 #include "app/core/values/app_constanst.h"
+#include "app/core/widget/level_meter.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/recorder_view.h"
 #include "app/modules/main/widget/image_edit/edit_tool_button.h"
 #include "app/modules/main/widget/modal_record_type.h"
 #include "app/modules/main/widget/modal_select_window.h"
+#include "app/modules/main/widget/record_sound_picker.h"
 #include "app/modules/notif/controllers/notif_controller.h"
 #include "app/modules/on_recording/views/on_recording_view.h"
 #include "app/routes/app_pages.h"
@@ -29,7 +32,9 @@
 #include "platform/media/media_probe.h"
 #include "platform/multi_window.h"
 #include "platform/router.h"
+#include "platform/storage_box.h"
 #include "recording_window.h"
+#include "sound_server.h"
 
 using namespace tandrel;
 using tandrel::test::AppSession;
@@ -37,6 +42,7 @@ using tandrel::test::ClientList;
 using tandrel::test::ForeignWindow;
 using tandrel::test::NoticeLog;
 using tandrel::test::RecordingWindow;
+using tandrel::test::SoundServer;
 
 namespace {
 
@@ -66,6 +72,16 @@ class MainWindow {
         picker->setFocus();
         for (int guard = 0; guard < 4 && recorder->getRecordType() != text; ++guard) {
             QTest::keyClick(picker, Qt::Key_Down);
+        }
+    }
+
+    // Picks a sound in the sound picker with the keyboard.
+    void chooseSound(const QString& source) {
+        QComboBox* box = tab->soundPicker()->sourceBox();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int guard = 0; guard < 4 && recorder->soundSource() != source; ++guard) {
+            QTest::keyClick(box, Qt::Key_Down);
         }
     }
 
@@ -340,6 +356,101 @@ class RecordingTest : public QObject {
         QCOMPARE(file.dir().entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(main.recorder->files().empty());
         QVERIFY(main.tab->lastPreviewFrame().isNull());
+    }
+
+    void keepsTheSoundChoice_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("microphoneRow");
+        QTest::newRow("microphone") << "microphone" << true;
+        QTest::newRow("desktop") << "desktop" << false;
+        QTest::newRow("both") << "both" << true;
+        QTest::newRow("none") << "none" << false;
+    }
+
+    void keepsTheSoundChoice() {
+        QFETCH(QString, source);
+        QFETCH(bool, microphoneRow);
+        MainWindow main;
+        QCOMPARE(main.recorder->soundSource(), QString("none"));
+        QVERIFY(!main.tab->soundPicker()->microphoneBox()->isVisible());
+        main.chooseSound(source == "none" ? "desktop" : source);
+        main.chooseSound(source);
+        QCOMPARE(main.recorder->soundSource(), source);
+        QCOMPARE(main.tab->soundPicker()->microphoneBox()->isVisible(), microphoneRow);
+        const auto stored = StorageBox::open().read("recordSound");
+        QVERIFY(stored && stored->is_object());
+        QCOMPARE(QString::fromStdString((*stored)["source"].get<std::string>()), source);
+        // A controller made later (the next start) finds it in the box.
+        QCOMPARE(RecorderController().soundSource(), source);
+    }
+
+    void readsABadSoundEntryAsNoSound_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("not an object") << R"(7)";
+        QTest::newRow("unknown source") << R"({"source": "radio", "microphone": "mic"})";
+        QTest::newRow("source not a text") << R"({"source": 1})";
+    }
+
+    void readsABadSoundEntryAsNoSound() {
+        QFETCH(QString, entry);
+        AppSession session;
+        StorageBox::open().write("recordSound", Json::parse(entry.toStdString()));
+        RecorderController recorder;
+        QCOMPARE(recorder.soundSource(), QString("none"));
+    }
+
+    void listsAndMetersTheMicrophones() {
+        SoundServer server;
+        QVERIFY(server.isRunning());
+        const std::optional<QStringList> headset = server.plugHeadset(SoundServer::kMicrophoneHz);
+        QVERIFY(headset);
+        MainWindow main;
+        main.chooseSound("microphone");
+        QComboBox* microphones = main.tab->soundPicker()->microphoneBox();
+        QTRY_COMPARE(microphones->count(), 2);
+        // The default one first, and chosen.
+        QCOMPARE(microphones->itemData(0).toString(), QString("mic"));
+        QCOMPARE(microphones->currentIndex(), 0);
+        QCOMPARE(main.recorder->soundMicrophone(), QString("mic"));
+        QVERIFY(!microphones->itemText(1).isEmpty());
+        LevelMeter* meter = main.tab->soundPicker()->meter();
+        QTRY_VERIFY(meter->value() > 80);  // the sine at half of full scale, -6 dB
+
+        microphones->setFocus();
+        QTest::keyClick(microphones, Qt::Key_Down);
+        QCOMPARE(main.recorder->soundMicrophone(), QString("headset"));
+        QCOMPARE(RecorderController().soundMicrophone(), QString("headset"));
+        // Pulled out: the meter falls silent.
+        for (const QString& module : *headset) {
+            server.pactl({"unload-module", module});
+        }
+        QTRY_COMPARE(meter->value(), 0);
+
+        main.chooseSound("none");
+        QVERIFY(!microphones->isVisible());
+    }
+
+    void recordsWithSoundAndShowsItsLevel() {
+        SoundServer server;
+        QVERIFY(server.isRunning());
+        MainWindow main;
+        main.chooseType("FULL SCREEN");
+        main.chooseSound("microphone");
+        main.tab->recordButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(main.recorder->isRecording(), 6000);
+        OnRecordingView* overlay = main.overlay();
+        QVERIFY(overlay && overlay->soundMeter()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(overlay->soundMeter()->value() > 80, 3000);
+        QTest::qWait(1000);
+        QSignalSpy settled(main.tab, &RecorderView::recordingSettled);
+        overlay->stopButton()->click();
+        QVERIFY(settled.wait(15000));
+
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-select_streams", "a", "-show_entries",
+                                "stream=codec_name", "-of", "csv=p=0", main.recorder->recorderPath()});
+        QVERIFY(probe.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), QString("aac"));
     }
 
     void tellsOfNoDisplayAccess() {

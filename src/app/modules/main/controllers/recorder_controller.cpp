@@ -3,12 +3,18 @@
 #include <QTimer>
 
 #include "app/core/values/app_constanst.h"
+#include "app/data/local/recording_sound_settings.h"
+#include "platform/storage_box.h"
 #include "platform/window/window_manager.h"
 
 namespace tandrel {
 
 RecorderController::RecorderController(QObject* parent)
-    : UploadTabController(QStringLiteral("RECORD"), QStringLiteral("RECORD"), parent) {}
+    : UploadTabController(QStringLiteral("RECORD"), QStringLiteral("RECORD"), parent) {
+    const RecordingSoundSettings settings(StorageBox::open());
+    soundSource_ = settings.source();
+    soundMicrophone_ = settings.microphone();
+}
 
 RecorderController::~RecorderController() = default;
 
@@ -99,6 +105,28 @@ void RecorderController::setRecorderPath(const QString& path) {
 void RecorderController::setIsAnnonationProccess(bool busy) {
     isAnnonationProccess_ = busy;
     emit recordingChanged();
+}
+
+bool RecorderController::recordsMicrophone() const {
+    return soundSource_ == u"microphone" || soundSource_ == u"both";
+}
+
+void RecorderController::setSoundSource(const QString& source) {
+    RecordingSoundSettings settings(StorageBox::open());
+    settings.save(source, soundMicrophone_);
+    soundSource_ = settings.source();
+    emit soundChanged();
+}
+
+void RecorderController::setSoundMicrophone(const QString& microphone) {
+    RecordingSoundSettings(StorageBox::open()).save(soundSource_, microphone);
+    soundMicrophone_ = microphone;
+    emit soundChanged();
+}
+
+void RecorderController::setSoundLevel(float level) {
+    soundLevel_ = level;
+    emit soundLevelChanged();
 }
 
 void RecorderController::onClose() {

@@ -21,6 +21,9 @@ class RecorderController : public UploadTabController {
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY recordingChanged)
     Q_PROPERTY(bool isAnnonationProccess READ getAnnonationProccess NOTIFY recordingChanged)
     Q_PROPERTY(QString recordType READ getRecordType NOTIFY selectionChanged)
+    Q_PROPERTY(QString soundSource READ soundSource NOTIFY soundChanged)
+    Q_PROPERTY(QString soundMicrophone READ soundMicrophone NOTIFY soundChanged)
+    Q_PROPERTY(float soundLevel READ soundLevel NOTIFY soundLevelChanged)
   public:
     static constexpr int kCountdownSeconds = 3;
 
@@ -46,6 +49,18 @@ class RecorderController : public UploadTabController {
     void setRecorderPath(const QString& path);
     void setIsAnnonationProccess(bool busy);
 
+    // The sound recorded with the picture (kept in the box): the recorder channel's name of
+    // the source ("none", "microphone", "desktop", "both") and the microphone's server name
+    // (empty: the default one).
+    QString soundSource() const { return soundSource_; }
+    QString soundMicrophone() const { return soundMicrophone_; }
+    bool recordsMicrophone() const;
+    void setSoundSource(const QString& source);
+    void setSoundMicrophone(const QString& microphone);
+    // The running recording's sound level, 0 to 1, for the overlay's meter.
+    float soundLevel() const { return soundLevel_; }
+    void setSoundLevel(float level);
+
     void onClose() override;
 
   signals:
@@ -53,6 +68,8 @@ class RecorderController : public UploadTabController {
     void recordingChanged();
     // The record type, the window list or the selected window changed.
     void selectionChanged();
+    void soundChanged();
+    void soundLevelChanged();
 
   private:
     void stopTicking();
@@ -67,6 +84,9 @@ class RecorderController : public UploadTabController {
     bool isRecording_ = false;
     bool isAnnonationProccess_ = false;
     QPointer<QTimer> tick_;
+    QString soundSource_;
+    QString soundMicrophone_;
+    float soundLevel_ = 0;
 };
 
 }  // namespace tandrel

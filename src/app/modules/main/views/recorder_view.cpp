@@ -4,12 +4,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/bindings/data_layer.h"
@@ -22,6 +26,7 @@
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/widget/modal_record_type.h"
 #include "app/modules/main/widget/modal_select_window.h"
+#include "app/modules/main/widget/record_sound_picker.h"
 #include "app/sub_window_opener.h"
 #include "flavors/app_logger.h"
 #include "platform/media/media_probe.h"
@@ -29,6 +34,8 @@
 #include "platform/router.h"
 #include "platform/window/window_manager.h"
 #include "screenrecorder/recorder_error_codes.h"
+#include "screenrecorder/screen_recorder_channel.h"
+#include "screenrecorder/sound_level_meter.h"
 
 namespace tandrel {
 
@@ -56,6 +63,11 @@ QString failureText(const MethodError& error) {
         return QStringLiteral(
             "The recording could not be written: the disk is full or the documents folder cannot "
             "be written. Nothing was kept.");
+    }
+    if (error.code == codes::kSoundUnavailable) {
+        return QStringLiteral(
+            "The sound cannot be recorded: the sound server or the chosen microphone is not "
+            "available. Choose another microphone, or record without sound.");
     }
     if (error.code == codes::kAlreadyRecording) {
         return QStringLiteral("A recording is already running.");
@@ -98,6 +110,10 @@ RecorderView::RecorderView(QWidget* parent)
     windowLine->addStretch();
     column->addWidget(windowRow_);
 
+    soundPicker_ = new RecordSoundPicker(area);
+    column->addWidget(soundPicker_);
+    meter_ = new SoundLevelMeter(this);
+
     recordButton_ = new QPushButton(area);
     recordButton_->setMinimumHeight(44);
     recordButton_->setCursor(Qt::PointingHandCursor);
@@ -138,6 +154,27 @@ RecorderView::RecorderView(QWidget* parent)
             &RecorderController::setWindowSelected);
     connect(refresh_, &QToolButton::clicked, this, [this] { getWindowList(); });
     connect(recordButton_, &QPushButton::clicked, this, &RecorderView::onRecordButton);
+    connect(soundPicker_, &RecordSoundPicker::sourceChosen, this,
+            &RecorderView::onSoundSourceChosen);
+    connect(soundPicker_, &RecordSoundPicker::microphoneChosen, controller_.get(),
+            &RecorderController::setSoundMicrophone);
+    connect(controller_.get(), &RecorderController::soundChanged, this, &RecorderView::redraw);
+    connect(meter_, &SoundLevelMeter::levelChanged, soundPicker_, &RecordSoundPicker::showLevel);
+    connect(meter_, &SoundLevelMeter::unavailable, this, [this] {
+        meteredMicrophone_.clear();
+        soundPicker_->showLevel(0);
+    });
+    if (auto* recorder = qobject_cast<ScreenRecorderChannel*>(channel_.get())) {
+        connect(recorder, &ScreenRecorderChannel::soundLevelChanged, controller_.get(),
+                &RecorderController::setSoundLevel);
+        connect(recorder, &ScreenRecorderChannel::soundSourceLost, this, [] {
+            Notices::instance().show(
+                QStringLiteral("Sound source lost"),
+                QStringLiteral("The microphone or the desktop's sound went away. The recording "
+                               "goes on with silence in its place."),
+                Notices::kRed);
+        });
+    }
     connect(controller_.get(), &RecorderController::selectionChanged, this, &RecorderView::redraw);
     connect(controller_.get(), &RecorderController::recordingChanged, this, &RecorderView::redraw);
     redraw();
@@ -160,6 +197,47 @@ void RecorderView::redraw() {
     time_->setText(controller_->formatedTime());
     busyBox_->setVisible(controller_->getAnnonationProccess());
     busyBox_->raise();
+    soundPicker_->showSource(controller_->soundSource(), controller_->recordsMicrophone());
+    updateMeter();
+}
+
+void RecorderView::showEvent(QShowEvent* event) {
+    FileTabView::showEvent(event);
+    if (controller_->recordsMicrophone()) {
+        getMicrophoneList();
+    }
+    updateMeter();
+}
+
+void RecorderView::hideEvent(QHideEvent* event) {
+    FileTabView::hideEvent(event);
+    updateMeter();
+}
+
+void RecorderView::onSoundSourceChosen(const QString& source) {
+    controller_->setSoundSource(source);
+    if (controller_->recordsMicrophone()) {
+        getMicrophoneList();
+    }
+}
+
+void RecorderView::updateMeter() {
+    // The recording takes the microphone itself; the meter must not hold it meanwhile.
+    const bool wanted = isVisible() && controller_->recordsMicrophone() && !overlayOpen_ &&
+                        !controller_->isRecording();
+    if (!wanted) {
+        if (!meteredMicrophone_.isNull()) {
+            meter_->stop();
+            meteredMicrophone_ = QString();
+            soundPicker_->showLevel(0);
+        }
+        return;
+    }
+    const QString microphone = controller_->soundMicrophone();
+    if (meteredMicrophone_.isNull() || meteredMicrophone_ != microphone) {
+        meteredMicrophone_ = microphone.isNull() ? QStringLiteral("") : microphone;
+        meter_->listen(microphone);
+    }
 }
 
 QRect RecorderView::previewFrame(const QSize& video, const QRect& screen) {
@@ -200,6 +278,39 @@ QCoro::Task<> RecorderView::getWindowList() {
     }
 }
 
+QCoro::Task<> RecorderView::getMicrophoneList() {
+    QPointer<RecorderView> self(this);
+    const std::shared_ptr<MethodChannel> channel = channel_;
+    auto call = channel->invokeMethod(QStringLiteral("getSoundSourceList"));
+    const MethodResult result = co_await call;
+    if (!self) {
+        co_return;
+    }
+    if (result.isError()) {
+        soundPicker_->showMicrophones({}, {});
+        Notices::instance().show(QStringLiteral("Microphones"), failureText(result.error()),
+                                 Notices::kRed);
+        co_return;
+    }
+    QList<RecordSoundPicker::Microphone> microphones;
+    const QJsonArray listed = QJsonDocument::fromJson(result.value().toString().toUtf8()).array();
+    for (const QJsonValue& entry : listed) {
+        const QString name = entry[QStringLiteral("name")].toString();
+        if (!name.isEmpty()) {
+            microphones.append({name, entry[QStringLiteral("description")].toString(name)});
+        }
+    }
+    QString selected = controller_->soundMicrophone();
+    const bool listedSelected = std::any_of(microphones.begin(), microphones.end(),
+                                            [&](const auto& m) { return m.name == selected; });
+    // A microphone no longer there gives way to the default one, which the list has first.
+    if (!listedSelected && !microphones.isEmpty()) {
+        selected = microphones.first().name;
+        controller_->setSoundMicrophone(selected);
+    }
+    soundPicker_->showMicrophones(microphones, selected);
+}
+
 // --- start -------------------------------------------------------------------------------------
 
 void RecorderView::onRecordButton() {
@@ -224,6 +335,7 @@ void RecorderView::onRecordButton() {
 QCoro::Task<> RecorderView::startScreenRecord() {
     QPointer<RecorderView> self(this);
     overlayOpen_ = true;
+    updateMeter();
     auto naming = AppUtils::generateFilename(QStringLiteral("recorder"), QStringLiteral("mp4"));
     const QString path = co_await naming;
     if (!self) {
@@ -258,7 +370,11 @@ void RecorderView::startNativeRecording() {
 QCoro::Task<> RecorderView::callStart() {
     QPointer<RecorderView> self(this);
     const std::shared_ptr<MethodChannel> channel = channel_;
-    QVariantMap arguments{{QStringLiteral("path"), controller_->recorderPath()}};
+    QVariantMap arguments{{QStringLiteral("path"), controller_->recorderPath()},
+                          {QStringLiteral("sound"), controller_->soundSource()}};
+    if (controller_->recordsMicrophone()) {
+        arguments.insert(QStringLiteral("soundDevice"), controller_->soundMicrophone());
+    }
     QString method = QStringLiteral("startRecordEntireScreen");
     if (isWindowType()) {
         method = QStringLiteral("startRecordScreen");

@@ -19,6 +19,8 @@ struct MethodError;
 class ModalRecordType;
 class ModalSelectWindow;
 class RecorderController;
+class RecordSoundPicker;
+class SoundLevelMeter;
 
 // The "Record Videos" tab: the record type and window pickers, the record button and the time
 // recorded above the tab's files. Starting shrinks the main window to the countdown and opens the
@@ -35,6 +37,8 @@ class RecorderView : public FileTabView {
     ~RecorderView() override;
 
     QCoro::Task<> getWindowList();
+    // Asks the recorder for the microphones and shows them.
+    QCoro::Task<> getMicrophoneList();
     QCoro::Task<> startScreenRecord();
     QCoro::Task<> stopScreenRecord();
 
@@ -44,6 +48,7 @@ class RecorderView : public FileTabView {
 
     ModalRecordType* typePicker() const { return typePicker_; }
     ModalSelectWindow* windowPicker() const { return windowPicker_; }
+    RecordSoundPicker* soundPicker() const { return soundPicker_; }
     QToolButton* refreshButton() const { return refresh_; }
     QPushButton* recordButton() const { return recordButton_; }
     QLabel* timeLabel() const { return time_; }
@@ -57,8 +62,15 @@ class RecorderView : public FileTabView {
     // A preview window was asked for the recording at the path.
     void previewOpened(qint64 windowId, const QString& path);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
   private:
     void onRecordButton();
+    void onSoundSourceChosen(const QString& source);
+    // The microphone meter runs while its row is on screen and nothing records.
+    void updateMeter();
     void redraw();
     void startNativeRecording();
     QCoro::Task<> callStart();
@@ -74,6 +86,10 @@ class RecorderView : public FileTabView {
     ModalRecordType* typePicker_ = nullptr;
     QWidget* windowRow_ = nullptr;
     ModalSelectWindow* windowPicker_ = nullptr;
+    RecordSoundPicker* soundPicker_ = nullptr;
+    SoundLevelMeter* meter_ = nullptr;
+    // The microphone the meter listens to; null while it does not.
+    QString meteredMicrophone_;
     QToolButton* refresh_ = nullptr;
     QPushButton* recordButton_ = nullptr;
     QLabel* time_ = nullptr;

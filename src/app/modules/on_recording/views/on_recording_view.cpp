@@ -9,6 +9,7 @@
 
 #include "app/bindings/data_layer.h"
 #include "app/core/widget/checked_action.h"
+#include "app/core/widget/level_meter.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/image_edit_view.h"
 #include "app/modules/main/widget/image_edit/edit_icon.h"
@@ -152,6 +153,12 @@ QWidget* OnRecordingView::buildTitleStrip() {
         tool->setCheckable(true);
     }
     row->addWidget(time_);
+    // The recording's sound level, so the member sees the microphone is heard.
+    soundMeter_ = new LevelMeter(QStringLiteral("Sound level"), strip);
+    soundMeter_->setFixedWidth(48);
+    row->addWidget(soundMeter_);
+    connect(recorder_.get(), &RecorderController::soundLevelChanged, this,
+            [this] { soundMeter_->showLevel(recorder_->soundLevel()); });
     for (EditToolButton* button : {stop_, cursor_, eraser_, freeHand_, text_}) {
         row->addWidget(button);
     }
@@ -253,6 +260,7 @@ void OnRecordingView::redraw() {
     titleStrip_->setVisible(recording);
     canvasView_->setVisible(recording);
     time_->setText(recorder_->formatedTime());
+    soundMeter_->setVisible(recorder_->soundSource() != u"none");
     for (EditToolButton* button : {stop_, cursor_, eraser_, freeHand_, text_}) {
         button->setVisible(tools);
     }

@@ -16,6 +16,7 @@ class CanvasView;
 class DrawingCanvas;
 class EditSettingsPanel;
 class EditToolButton;
+class LevelMeter;
 class RecorderController;
 
 // "/on-recording": the main window while it records. First a white countdown, then a slim bar
@@ -53,6 +54,7 @@ class OnRecordingView : public QWidget {
     CanvasView* canvasView() const { return canvasView_; }
     QLabel* countdownLabel() const { return countdown_; }
     QLabel* timeLabel() const { return time_; }
+    LevelMeter* soundMeter() const { return soundMeter_; }
     EditToolButton* stopButton() const { return stop_; }
     EditToolButton* cursorTool() const { return cursor_; }
     EditToolButton* eraserTool() const { return eraser_; }
@@ -88,6 +90,7 @@ class OnRecordingView : public QWidget {
     QWidget* titleStrip_ = nullptr;
     QWidget* actionStrip_ = nullptr;
     QLabel* time_ = nullptr;
+    LevelMeter* soundMeter_ = nullptr;
     EditToolButton* stop_ = nullptr;
     EditToolButton* cursor_ = nullptr;
     EditToolButton* eraser_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSlider>
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
@@ -18,12 +19,13 @@ namespace {
 constexpr int kOuterGap = 48;
 constexpr int kButtonGap = 24;
 constexpr int kIconSize = 36;
+constexpr int kVolumeIconSize = 24;
 constexpr qint64 kMicrosecondsPerMillisecond = 1000;
 
-QIcon playIcon(const QString& name) {
+QIcon playIcon(const QString& name, int size = kIconSize) {
     QIcon icon;
     for (qreal ratio : {1.0, 2.0}) {
-        icon.addPixmap(EditIcon::pixmap(name, AppColors::primary, kIconSize, ratio));
+        icon.addPixmap(EditIcon::pixmap(name, AppColors::primary, size, ratio));
     }
     return icon;
 }
@@ -50,6 +52,19 @@ SeekBar::SeekBar(MediaPlayer* player, QWidget* parent) : QWidget(parent), player
     durationLabel_ = new QLabel;
     durationLabel_->setObjectName(QStringLiteral("durationText"));
 
+    mute_ = new QToolButton;
+    mute_->setObjectName(QStringLiteral("mute"));
+    mute_->setCheckable(true);
+    mute_->setIconSize(QSize(kVolumeIconSize, kVolumeIconSize));
+    mute_->setFocusPolicy(Qt::StrongFocus);
+    volume_ = new QSlider(Qt::Horizontal);
+    volume_->setObjectName(QStringLiteral("volume"));
+    volume_->setAccessibleName(QStringLiteral("Volume"));
+    volume_->setRange(0, 100);
+    volume_->setPageStep(10);
+    volume_->setFixedWidth(80);
+    volume_->setFocusPolicy(Qt::StrongFocus);
+
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kOuterGap, 0, kOuterGap, 0);
     layout->setSpacing(12);
@@ -58,10 +73,24 @@ SeekBar::SeekBar(MediaPlayer* player, QWidget* parent) : QWidget(parent), player
     layout->addWidget(positionLabel_);
     layout->addWidget(slider_, 1);
     layout->addWidget(durationLabel_);
+    layout->addWidget(mute_);
+    layout->addWidget(volume_);
 
     connect(play_, &QToolButton::clicked, this, [this] {
         if (player_) {
             player_->playOrPause();
+        }
+    });
+    // Acting on the state, not the click: keys and assistive tools toggle it too.
+    connect(mute_, &QToolButton::toggled, this, [this](bool muted) {
+        showMute(muted);
+        if (player_) {
+            player_->setMuted(muted);
+        }
+    });
+    connect(volume_, &QSlider::valueChanged, this, [this](int percent) {
+        if (player_) {
+            player_->setVolume(percent);
         }
     });
     connect(slider_, &SeekSlider::dragMoved, this, &SeekBar::dragTo);
@@ -73,6 +102,9 @@ SeekBar::SeekBar(MediaPlayer* player, QWidget* parent) : QWidget(parent), player
         }
     });
 
+    volume_->setValue(player_ ? player_->volume() : 100);
+    mute_->setChecked(player_ && player_->isMuted());
+    showMute(mute_->isChecked());
     if (player_) {
         const PlayerState& state = player_->state();
         playing_ = state.playing;
@@ -137,6 +169,14 @@ void SeekBar::seekToSlider(int milliseconds) {
     if (player_) {
         player_->seek(qint64(milliseconds) * kMicrosecondsPerMillisecond);
     }
+}
+
+void SeekBar::showMute(bool muted) {
+    mute_->setIcon(playIcon(muted ? QStringLiteral("volume_off") : QStringLiteral("volume"),
+                            kVolumeIconSize));
+    // The name stays the action; the checked state says whether it is on.
+    mute_->setAccessibleName(QStringLiteral("Mute"));
+    mute_->setToolTip(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
 }
 
 void SeekBar::redraw() {

@@ -6,6 +6,7 @@
 #include <array>
 
 class QLabel;
+class QSlider;
 class QToolButton;
 
 namespace tandrel {
@@ -15,7 +16,8 @@ class SeekSlider;
 
 // The playback strip under a video: play/pause, the position, a slider over the whole clip and
 // the duration. It follows the player's playing, position and duration reports and seeks when
-// the slider is let go. It does not own the player.
+// the slider is let go; at its end a mute button and a volume slider for the sound. It does
+// not own the player.
 class SeekBar : public QWidget {
     Q_OBJECT
   public:
@@ -30,6 +32,8 @@ class SeekBar : public QWidget {
     qint64 duration() const { return duration_; }
     SeekSlider* slider() const { return slider_; }
     QToolButton* playButton() const { return play_; }
+    QToolButton* muteButton() const { return mute_; }
+    QSlider* volumeSlider() const { return volume_; }
     QString positionText() const;
     QString durationText() const;
 
@@ -43,6 +47,7 @@ class SeekBar : public QWidget {
 
   private:
     void redraw();
+    void showMute(bool muted);
     void seekToSlider(int milliseconds);
 
     QPointer<MediaPlayer> player_;
@@ -56,6 +61,8 @@ class SeekBar : public QWidget {
     QLabel* positionLabel_;
     SeekSlider* slider_;
     QLabel* durationLabel_;
+    QToolButton* mute_;
+    QSlider* volume_;
 };
 
 }  // namespace tandrel

@@ -1,0 +1,72 @@
+#include "screenrecorder/sound_level_meter.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "recorder_error.h"
+#include "sound_capture.h"
+
+namespace tandrel {
+
+namespace {
+
+struct Opened {
+    std::shared_ptr<SoundCapture> capture;
+    QString error;
+};
+
+Opened openCapture(const QByteArray& source) {
+    try {
+        return Opened{std::make_shared<SoundCapture>(source), {}};
+    } catch (const std::exception& error) {
+        return Opened{nullptr, QString::fromUtf8(error.what())};
+    }
+}
+
+}  // namespace
+
+SoundLevelMeter::SoundLevelMeter(QObject* parent) : QObject(parent) {
+    poll_.setInterval(50);
+    connect(&poll_, &QTimer::timeout, this, &SoundLevelMeter::poll);
+}
+
+SoundLevelMeter::~SoundLevelMeter() = default;
+
+void SoundLevelMeter::listen(const QString& source) {
+    stop();
+    const int generation = generation_;
+    QPointer<SoundLevelMeter> self(this);
+    QFuture<Opened> opening = QtConcurrent::run(&openCapture, source.toUtf8());
+    opening.then(this, [self, generation](const Opened& opened) {
+        // A later listen() or stop() has taken over; this one's capture just goes.
+        if (!self || generation != self->generation_) {
+            return;
+        }
+        if (!opened.capture) {
+            emit self->unavailable(opened.error);
+            return;
+        }
+        self->capture_ = opened.capture;
+        self->poll_.start();
+    });
+}
+
+void SoundLevelMeter::stop() {
+    ++generation_;
+    poll_.stop();
+    capture_.reset();
+}
+
+void SoundLevelMeter::poll() {
+    if (!capture_) {
+        return;
+    }
+    capture_->take();  // only the level is wanted
+    emit levelChanged(capture_->takePeak());
+    if (capture_->lost()) {
+        stop();
+        emit unavailable(QStringLiteral("the microphone went away"));
+    }
+}
+
+}  // namespace tandrel

@@ -1,0 +1,91 @@
+#include "sound_track.h"
+
+#include <algorithm>
+
+namespace tandrel {
+
+namespace {
+
+constexpr int kChannels = SoundCapture::kChannels;
+// How far behind the clock a lost source's silence runs: the live sources' latest chunks
+// are about this late.
+constexpr int64_t kSilenceLagFrames = SoundCapture::kRate / 10;
+
+// The server's name of the monitor of its default output.
+constexpr char kDesktopSource[] = "@DEFAULT_MONITOR@";
+
+}  // namespace
+
+SoundTrack::SoundTrack(const SoundRequest& request) {
+    if (request.wantsMicrophone()) {
+        sources_.push_back(
+            std::make_unique<Source>(std::make_unique<SoundCapture>(request.microphone)));
+    }
+    if (request.wantsDesktop()) {
+        sources_.push_back(
+            std::make_unique<Source>(std::make_unique<SoundCapture>(QByteArray(kDesktopSource))));
+    }
+}
+
+SoundTrack::~SoundTrack() = default;
+
+void SoundTrack::setOrigin(int64_t originUs) {
+    for (const auto& source : sources_) {
+        source->aligner.setOrigin(originUs);
+    }
+}
+
+void SoundTrack::collect(int64_t nowUs) {
+    for (const auto& source : sources_) {
+        for (const SoundChunk& chunk : source->capture->take()) {
+            source->aligner.push(chunk);
+        }
+        if (source->capture->lost()) {
+            sourceLost_ = true;
+            source->aligner.fillSilenceTo(source->aligner.frameAt(nowUs) - kSilenceLagFrames);
+        }
+    }
+}
+
+void SoundTrack::pump(H264Mp4Writer& writer, int64_t nowUs) {
+    collect(nowUs);
+    // Never ahead of the clock: the picture's end cuts what lies beyond, and encoded sound
+    // cannot be taken back.
+    int64_t ready = sources_.front()->aligner.frameAt(nowUs) - kSilenceLagFrames;
+    for (const auto& source : sources_) {
+        ready = std::min(ready, source->aligner.end());
+    }
+    mixTo(writer, ready);
+}
+
+void SoundTrack::mixTo(H264Mp4Writer& writer, int64_t frame) {
+    const int64_t frames = frame - mixedTo_;
+    if (frames <= 0) {
+        return;
+    }
+    mix_.assign(size_t(frames) * kChannels, 0.0f);
+    const float gain = sources_.size() > 1 ? kMixGain : 1.0f;
+    for (const auto& source : sources_) {
+        source->aligner.mixInto(mix_.data(), frames, gain);
+    }
+    const float peak = limiter_.process(mix_.data(), size_t(frames));
+    float seen = level_.load();
+    while (peak > seen && !level_.compare_exchange_weak(seen, peak)) {
+    }
+    encoder_.write(mix_.data(), frames, writer);
+    mixedTo_ = frame;
+}
+
+void SoundTrack::finish(H264Mp4Writer& writer, int64_t endFrame) {
+    for (const auto& source : sources_) {
+        for (const SoundChunk& chunk : source->capture->take()) {
+            source->aligner.push(chunk);
+        }
+        source->aligner.fillSilenceTo(endFrame);
+    }
+    // Whatever lies beyond the picture's end is left out.
+    mixTo(writer, endFrame);
+    encoder_.finish(writer);
+}
+
+}  // namespace tandrel
