@@ -2,7 +2,12 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace tandrel {
+
+class FrameSource;
 
 // What one recording is asked to do.
 struct RecordingRequest {
@@ -10,6 +15,9 @@ struct RecordingRequest {
     QString display;       // X display name; empty means $DISPLAY
     quint32 windowId = 0;  // 0 records the whole screen
     int framesPerSecond = 30;
+    // Where the frames come from when not from the X display (another layer's stream);
+    // blocking, throws RecorderError.
+    std::function<std::unique_ptr<FrameSource>()> openSource;
 };
 
 }  // namespace tandrel

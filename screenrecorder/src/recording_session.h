@@ -10,7 +10,7 @@
 #include "partial_file.h"
 #include "recorder_error.h"
 #include "recording_request.h"
-#include "x11_grab_source.h"
+#include "frame_source.h"
 
 namespace tandrel {
 
@@ -50,7 +50,7 @@ class RecordingSession {
 
     int framesPerSecond_;
     PartialFile file_;
-    std::unique_ptr<X11GrabSource> source_;
+    std::unique_ptr<FrameSource> source_;
     FrameConverter converter_;
     H264Mp4Writer writer_;
     av::PacketPtr packet_;

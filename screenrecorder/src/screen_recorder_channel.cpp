@@ -161,7 +161,11 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap argu
         }
         request.windowId = *windowId;
     }
+    auto started = startRequest(std::move(request));
+    co_return co_await started;
+}
 
+QCoro::Task<MethodResult> ScreenRecorderChannel::startRequest(RecordingRequest request) {
     QPointer<ScreenRecorderChannel> self(this);
     auto turn = takeTurn();
     if (!co_await turn) {

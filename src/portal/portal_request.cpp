@@ -81,7 +81,7 @@ QCoro::Task<PortalRequest::Response> PortalRequest::call(QString interface, QStr
                                                          QVariantMap options) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        co_return Response{Outcome::Failed, {}, QStringLiteral("there is no session bus")};
+        co_return Response{Outcome::Missing, {}, QStringLiteral("there is no session bus")};
     }
     std::unique_ptr<PortalRequest> request(new PortalRequest);
     QDBusServiceWatcher watcher(kService, bus, QDBusServiceWatcher::WatchForUnregistration);

@@ -13,5 +13,10 @@ inline constexpr char kPathNotWritable[] = "PATH_NOT_WRITABLE";
 inline constexpr char kDisplayUnavailable[] = "DISPLAY_UNAVAILABLE";
 inline constexpr char kRecordingFailed[] = "RECORDING_FAILED";
 inline constexpr char kChannelClosed[] = "CHANNEL_CLOSED";
+// Wayland (the desktop portal's screen cast and PipeWire)
+inline constexpr char kPortalUnavailable[] = "PORTAL_UNAVAILABLE";
+inline constexpr char kCancelled[] = "CANCELLED";
+inline constexpr char kPipeWireUnavailable[] = "PIPEWIRE_UNAVAILABLE";
+inline constexpr char kStreamEnded[] = "STREAM_ENDED";
 
 }  // namespace tandrel::recorder_error

@@ -11,6 +11,7 @@
 namespace tandrel {
 
 class RecordingSession;
+struct RecordingRequest;
 
 // The channel "screenrecorder": records the X screen or one window into an MP4 file and lists
 // the recordable windows. Opening, grabbing, encoding and finishing run on worker threads; the
@@ -31,6 +32,10 @@ class ScreenRecorderChannel : public MethodChannel {
                                            const QVariantMap& arguments = {}) override;
 
     bool isRecording() const { return session_ != nullptr; }
+
+    // Starts the recording the request describes (its path already checked), in turn with
+    // the other starts and stops: the way in for layers whose frames come from elsewhere.
+    QCoro::Task<MethodResult> startRequest(RecordingRequest request);
 
   private:
     QCoro::Task<MethodResult> getWindowList();

@@ -1,6 +1,7 @@
 #include <qcoro/qcorotask.h>
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@ using tandrel::test::firstDifference;
 using tandrel::test::KnownPictureWindow;
 
 Q_DECLARE_METATYPE(CaptureBackend)
+Q_DECLARE_METATYPE(CaptureMode)
 
 namespace {
 
@@ -62,6 +64,8 @@ class PortalCaptureTest : public QObject {
     void fullScreenIsThePortalPictureExactly();
     void regionIsCutFromTheFrozenPicture();
     void windowModeSaysTheDesktopCannotPick();
+    void saysWhenThereIsNoPortal_data();
+    void saysWhenThereIsNoPortal();
 
   private:
     std::unique_ptr<KnownPictureWindow> picture_;
@@ -148,6 +152,40 @@ void PortalCaptureTest::windowModeSaysTheDesktopCannotPick() {
     QVERIFY2(capture.errorString().contains("does not let programs pick a window"),
              qPrintable(capture.errorString()));
     QVERIFY(!QFile::exists(path));
+}
+
+void PortalCaptureTest::saysWhenThereIsNoPortal_data() {
+    QTest::addColumn<CaptureMode>("mode");
+    QTest::newRow("full screen") << CaptureMode::Screen;
+    QTest::newRow("area") << CaptureMode::Region;
+}
+
+// Checked in a child process without a session bus, so without any portal.
+void PortalCaptureTest::saysWhenThereIsNoPortal() {
+    QFETCH(CaptureMode, mode);
+    if (qEnvironmentVariableIsSet("TANDREL_TEST_CHILD")) {
+        ScreenCapture capture(std::make_shared<PortalCaptureLayer>());
+        const QString path = dir_->filePath("none.png");
+        auto task = capture.capture(path, mode);
+        QCOMPARE(outcomeOf(task), std::optional<bool>(false));
+        QVERIFY2(capture.errorString().contains("no screenshot service"),
+                 qPrintable(capture.errorString()));
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TANDREL_TEST_CHILD", "1");
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir_->filePath("no-bus"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("saysWhenThereIsNoPortal:%1").arg(QTest::currentDataTag())});
+    QVERIFY(child.waitForFinished(30000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : PortalCaptureTest::saysWhenThereIsNoPortal"),
+             output.constData());
 }
 
 QTEST_MAIN(PortalCaptureTest)

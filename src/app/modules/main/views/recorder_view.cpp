@@ -60,6 +60,18 @@ QString failureText(const MethodError& error) {
     if (error.code == codes::kAlreadyRecording) {
         return QStringLiteral("A recording is already running.");
     }
+    if (error.code == codes::kPortalUnavailable) {
+        return QStringLiteral("This desktop does not let programs record the screen (%1).")
+            .arg(error.message);
+    }
+    if (error.code == codes::kPipeWireUnavailable) {
+        return QStringLiteral(
+            "The screen cannot be recorded: PipeWire, which carries the picture on this desktop, "
+            "is not running.");
+    }
+    if (error.code == codes::kStreamEnded) {
+        return QStringLiteral("The desktop stopped sharing the screen before recording began.");
+    }
     return QStringLiteral("The screen could not be recorded. Nothing was kept.");
 }
 
@@ -273,6 +285,9 @@ QCoro::Task<> RecorderView::callStart() {
     // Nothing records: the overlay goes and the tab is as before.
     controller_->setIsRecording(false);
     endOverlay();
+    if (result.error().code == recorder_error::kCancelled) {
+        co_return;  // the member said no in the desktop's dialog
+    }
     Notices::instance().show(QStringLiteral("Cannot start record"), failureText(result.error()),
                              Notices::kRed);
 }
