@@ -56,6 +56,7 @@ class PortalRecorderChannelTest : public QObject {
     void restoreTokenSkipsTheChooser();
     void cancellingLeavesNoFile();
     void offersNoWindowWhereTheDesktopDoesNot();
+    void streamEndingKeepsWhatWasRecorded();
     void saysWhatTheDesktopLacks_data();
     void saysWhatTheDesktopLacks();
 
@@ -212,6 +213,50 @@ void PortalRecorderChannelTest::offersNoWindowWhereTheDesktopDoesNot() {
     QVERIFY(!QFile::exists(dir_.filePath("window.mp4")));
 }
 
+namespace {
+
+// The PipeWire nodes of the portal's wlr backend (its screen casts).
+QStringList castNodes() {
+    QProcess list;
+    list.start("pw-cli", {"ls", "Node"});
+    list.waitForFinished(10000);
+    QStringList nodes;
+    QString id;
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split('\n')) {
+        const QString text = line.trimmed();
+        if (text.startsWith("id ")) {
+            id = text.mid(3).section(',', 0, 0);
+        } else if (text == "node.name = \"xdg-desktop-portal-wlr\"" && !id.isEmpty()) {
+            nodes.append(id);
+        }
+    }
+    return nodes;
+}
+
+}  // namespace
+
+void PortalRecorderChannelTest::streamEndingKeepsWhatWasRecorded() {
+    PortalRecorderChannel channel(std::make_shared<MemoryTokens>());
+    const QString file = dir_.filePath("ended.mp4");
+    QVERIFY(call(channel, "startRecordEntireScreen", {{"path", file}}).isSuccess());
+    QTest::qWait(2000);
+    // The stream goes away under the recording.
+    const QStringList nodes = castNodes();
+    QCOMPARE(nodes.size(), 1);
+    QCOMPARE(QProcess::execute("pw-cli", {"destroy", nodes.first()}), 0);
+    QTest::qWait(2000);
+    const MethodResult stopped = call(channel, "stopRecordEntireScreen");
+    QVERIFY2(stopped.isSuccess(), qPrintable(stopped.error().message));
+    const MediaInfo info = MediaProbe::probe(file);
+    QCOMPARE(info.status, MediaInfo::Status::Ok);
+    qInfo("%.2f s kept of a stream that ended after about 2 s", info.durationSeconds);
+    QVERIFY2(info.durationSeconds > 1.5 && info.durationSeconds < 3,
+             qPrintable(QString("%1 s").arg(info.durationSeconds)));
+    QVERIFY(!channel.isRecording());
+    // The next recording opens a new cast.
+    QVERIFY(record(channel, dir_.filePath("after.mp4"), 1000) > 0);
+}
+
 // Run in a child process whose session bus is the one under test: none at all, or a private
 // one on which a stand-in owns the portal's name without a screen cast.
 void PortalRecorderChannelTest::saysWhatTheDesktopLacks_data() {
@@ -252,7 +297,8 @@ void PortalRecorderChannelTest::saysWhatTheDesktopLacks() {
         QVERIFY(config.open(QIODevice::WriteOnly));
         config.write(QString("<busconfig><type>session</type><listen>unix:path=%1</listen>"
                              "<auth>EXTERNAL</auth><policy context=\"default\">"
-                             "<allow send_destination=\"*\"/><allow own=\"*\"/></policy>"
+                             "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                             "<allow own=\"*\"/></policy>"
                              "</busconfig>")
                          .arg(busDir.filePath("bus"))
                          .toUtf8());
