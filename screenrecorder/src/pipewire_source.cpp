@@ -103,6 +103,20 @@ struct PipeWireSource::Callbacks {
         }
     }
     static void process(void* self) { static_cast<PipeWireSource*>(self)->onPicture(); }
+    // The cast's node leaving the graph ends it (the stream itself only pauses then).
+    static void globalRemoved(void* self, uint32_t id) {
+        auto* source = static_cast<PipeWireSource*>(self);
+        if (id == source->nodeId_) {
+            source->onEnded(QStringLiteral("the desktop stopped sharing the screen"));
+        }
+    }
+
+    static pw_registry_events registryEvents() {
+        pw_registry_events events{};
+        events.version = PW_VERSION_REGISTRY_EVENTS;
+        events.global_remove = &globalRemoved;
+        return events;
+    }
 
     static pw_stream_events events() {
         pw_stream_events events{};
@@ -134,7 +148,7 @@ bool PipeWireSource::daemonRunning() {
 }
 
 PipeWireSource::PipeWireSource(int fd, quint32 nodeId, int framesPerSecond)
-    : framesPerSecond_(framesPerSecond) {
+    : framesPerSecond_(framesPerSecond), nodeId_(nodeId) {
     initPipeWire();
     loop_ = pw_thread_loop_new("tandrel-screen", nullptr);
     context_ = loop_ ? pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0) : nullptr;
@@ -187,6 +201,13 @@ void PipeWireSource::connectStream(quint32 nodeId) {
     auto* hook = new spa_hook{};
     listener_ = hook;
     pw_stream_add_listener(stream_, hook, &events, this);
+    registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
+    if (registry_) {
+        static const pw_registry_events registryEvents = Callbacks::registryEvents();
+        auto* registryHook = new spa_hook{};
+        registryListener_ = registryHook;
+        pw_registry_add_listener(registry_, registryHook, &registryEvents, this);
+    }
 
     uint8_t buffer[1024];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
@@ -343,6 +364,11 @@ bool PipeWireSource::read(AVPacket* packet) {
 void PipeWireSource::close() {
     if (loop_) {
         pw_thread_loop_lock(loop_);
+        if (registry_) {
+            spa_hook_remove(static_cast<spa_hook*>(registryListener_));
+            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+            registry_ = nullptr;
+        }
         if (stream_) {
             pw_stream_destroy(stream_);
             stream_ = nullptr;
@@ -364,6 +390,8 @@ void PipeWireSource::close() {
     }
     delete static_cast<spa_hook*>(listener_);
     listener_ = nullptr;
+    delete static_cast<spa_hook*>(registryListener_);
+    registryListener_ = nullptr;
 }
 
 }  // namespace tandrel

@@ -13,6 +13,7 @@ struct pw_thread_loop;
 struct pw_context;
 struct pw_core;
 struct pw_stream;
+struct pw_registry;
 struct spa_pod;
 
 namespace tandrel {
@@ -58,6 +59,9 @@ class PipeWireSource : public FrameSource {
     pw_core* core_ = nullptr;
     pw_stream* stream_ = nullptr;
     void* listener_ = nullptr;  // spa_hook
+    const quint32 nodeId_;
+    pw_registry* registry_ = nullptr;
+    void* registryListener_ = nullptr;  // spa_hook
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

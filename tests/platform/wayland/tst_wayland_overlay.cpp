@@ -58,6 +58,8 @@ void WaylandOverlayTest::seeThroughOverlayShowsAboveOthers() {
     WindowManager& manager = WindowManager::instance();
     manager.attach(&overlay);
     // Sized to the screen instead: a window of fixed size floats above the tiled ones.
+    // The recording tab asks for full screen; on Wayland the window keeps its fixed size.
+    manager.setFullScreen(true);
     manager.setFixedSize(QSize(1920, 1080));
     overlay.show();
     manager.setFullTransparency(true);
@@ -66,6 +68,7 @@ void WaylandOverlayTest::seeThroughOverlayShowsAboveOthers() {
     QVERIFY(manager.wantsVisibleRegion());
     QVERIFY(QTest::qWaitForWindowExposed(&overlay));
     QTRY_COMPARE(overlay.size(), QSize(1920, 1080));
+    QVERIFY(!overlay.isFullScreen());
     QTest::qWait(300);
 
     QTemporaryDir dir;
