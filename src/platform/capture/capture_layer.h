@@ -29,6 +29,8 @@ class CaptureLayer {
     virtual QCoro::Task<ScreenSnapshot> grab(bool withWindows) = 0;
     // Why the last grab gave no picture, fit to show; empty when the layer cannot tell.
     virtual QString grabError() const { return {}; }
+    // Whether the last grab gave no picture because the member said no (a desktop's dialog).
+    virtual bool grabCancelled() const { return false; }
 
     // Whether shoot() rather than grab() and the shared overlays takes this kind.
     virtual bool shootsItself(CaptureMode) const { return false; }

@@ -101,6 +101,7 @@ bool PortalCaptureLayer::desktopPicksWindows() {
 
 QCoro::Task<ScreenSnapshot> PortalCaptureLayer::grab(bool) {
     grabError_.clear();
+    grabCancelled_ = false;
     QTemporaryDir dir;
     if (!dir.isValid()) {
         grabError_ = QStringLiteral("cannot make a temporary folder: %1").arg(dir.errorString());
@@ -110,6 +111,7 @@ QCoro::Task<ScreenSnapshot> PortalCaptureLayer::grab(bool) {
     const Shot shot = co_await screenshot(false, file);
     if (shot.outcome != Shot::Outcome::Taken) {
         grabError_ = shot.error;
+        grabCancelled_ = shot.outcome == Shot::Outcome::Cancelled;
         co_return ScreenSnapshot{};
     }
     QFuture<QImage> read = QtConcurrent::run(&readImage, file);

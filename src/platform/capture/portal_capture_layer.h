@@ -14,6 +14,7 @@ class PortalCaptureLayer : public CaptureLayer {
     void requestAccess() override {}
     QCoro::Task<ScreenSnapshot> grab(bool withWindows) override;
     QString grabError() const override { return grabError_; }
+    bool grabCancelled() const override { return grabCancelled_; }
     bool shootsItself(CaptureMode mode) const override { return mode != CaptureMode::Region; }
     QCoro::Task<Shot> shoot(CaptureMode mode, QString path) override;
 
@@ -23,6 +24,7 @@ class PortalCaptureLayer : public CaptureLayer {
 
   private:
     QString grabError_;
+    bool grabCancelled_ = false;
 };
 
 }  // namespace tandrel

@@ -103,6 +103,9 @@ QCoro::Task<QImage> ScreenCapture::pick(CaptureMode mode) {
         co_return QImage();
     }
     if (snapshot.image.isNull()) {
+        if (layer->grabCancelled()) {
+            co_return QImage();  // no file and nothing to report
+        }
         error_ = layer->grabError();
         if (error_.isEmpty()) {
             error_ = "cannot read the screen";
