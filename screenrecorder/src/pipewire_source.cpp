@@ -23,6 +23,7 @@ namespace tandrel {
 namespace {
 
 constexpr auto kFirstPictureWait = std::chrono::seconds(10);
+constexpr int64_t kCatchUpUs = 1000000;
 
 // The stream formats we take (byte order in memory) and FFmpeg's names for them.
 struct FormatPair {
@@ -212,7 +213,10 @@ void PipeWireSource::connectStream(quint32 nodeId) {
     uint8_t buffer[1024];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
     spa_rectangle size{1920, 1080}, minSize{1, 1}, maxSize{16384, 16384};
-    spa_fraction rate{uint32_t(framesPerSecond_), 1}, minRate{0, 1}, maxRate{1000, 1};
+    // Pictures faster than the recording's rate would only be copied to be dropped: the
+    // producer is asked for at most that many (variable rate, as screen casts are).
+    spa_fraction rate{0, 1}, minRate{0, 1}, maxRate{uint32_t(framesPerSecond_), 1};
+    spa_fraction maxFrameRate{uint32_t(framesPerSecond_), 1}, lowest{1, 1};
     const spa_pod* params[1];
     params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
@@ -223,7 +227,9 @@ void PipeWireSource::connectStream(quint32 nodeId) {
                                SPA_VIDEO_FORMAT_xBGR, SPA_VIDEO_FORMAT_ABGR, SPA_VIDEO_FORMAT_xRGB,
                                SPA_VIDEO_FORMAT_ARGB),
         SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&size, &minSize, &maxSize),
-        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &minRate, &maxRate)));
+        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &minRate, &maxRate),
+        SPA_FORMAT_VIDEO_maxFramerate,
+        SPA_POD_CHOICE_RANGE_Fraction(&maxFrameRate, &lowest, &maxFrameRate)));
     const int connected = pw_stream_connect(
         stream_, PW_DIRECTION_INPUT, nodeId,
         pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
@@ -330,8 +336,9 @@ QString PipeWireSource::endReason() const {
 bool PipeWireSource::read(AVPacket* packet) {
     const int64_t interval = 1000000 / framesPerSecond_;
     const int64_t now = nowUs();
-    if (nextFrameUs_ < 0 || now - nextFrameUs_ > interval) {
-        // First frame, or late by more than a frame: start the grid again from now.
+    // Behind the grid (the encoder was held up) the missed frames follow at once, so the file
+    // keeps its rate; only after a long stall does the grid start again from now.
+    if (nextFrameUs_ < 0 || now - nextFrameUs_ > kCatchUpUs) {
         nextFrameUs_ = now;
     } else if (nextFrameUs_ > now) {
         std::this_thread::sleep_for(std::chrono::microseconds(nextFrameUs_ - now));

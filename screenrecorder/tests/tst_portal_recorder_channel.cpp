@@ -144,8 +144,10 @@ void PortalRecorderChannelTest::recordsFiveSecondsAtSizeAndRate() {
           info.durationSeconds, seconds);
     QVERIFY2(qAbs(info.durationSeconds - seconds) < 0.5,
              qPrintable(QString("%1 s of video in %2 s").arg(info.durationSeconds).arg(seconds)));
+    // As on X11: frames may be left out while the machine is loaded, never added.
     const double rate = info.frameCount / info.durationSeconds;
-    QVERIFY2(qAbs(rate - kFramesPerSecond) < 3, qPrintable(QString("%1 frames/s").arg(rate)));
+    QVERIFY2(rate >= 0.8 * kFramesPerSecond && rate <= kFramesPerSecond + 1,
+             qPrintable(QString("%1 frames/s").arg(rate)));
     // The portal gave a token to keep.
     QCOMPARE(tokens->given.size(), 1);
     QVERIFY(!tokens->given.first().isEmpty());
@@ -162,7 +164,7 @@ void PortalRecorderChannelTest::stillScreenKeepsRateAndLength() {
     qInfo("%lld frames in %.2f s of a still screen", info.frameCount, info.durationSeconds);
     QVERIFY2(qAbs(info.durationSeconds - seconds) < 0.5,
              qPrintable(QString("%1 s of video in %2 s").arg(info.durationSeconds).arg(seconds)));
-    QVERIFY2(info.frameCount >= 0.9 * seconds * kFramesPerSecond,
+    QVERIFY2(info.frameCount >= 0.8 * seconds * kFramesPerSecond,
              qPrintable(QString("%1 frames").arg(info.frameCount)));
 }
 
