@@ -32,3 +32,31 @@ function(tandrel_add_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()
+
+# A test that runs as a client of the headless Wayland desktop (scripts/wayland-test-session):
+# label "wayland", one at a time on its one screen. The desktop is a CTest fixture, started
+# before the first of these tests and stopped after the last, so `ctest -L wayland` works from
+# any shell. When it cannot start, these tests do not run and CTest reports them as failed.
+function(tandrel_add_wayland_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  set(session ${CMAKE_SOURCE_DIR}/scripts/wayland-test-session)
+  set(dir ${CMAKE_BINARY_DIR}/wayland-session)
+  get_property(defined GLOBAL PROPERTY TANDREL_WAYLAND_FIXTURE)
+  if(NOT defined)
+    set_property(GLOBAL PROPERTY TANDREL_WAYLAND_FIXTURE ON)
+    add_test(NAME wayland_session_start COMMAND ${session} start ${dir})
+    add_test(NAME wayland_session_stop COMMAND ${session} stop ${dir})
+    set_tests_properties(wayland_session_start PROPERTIES FIXTURES_SETUP wayland_session
+      LABELS wayland TIMEOUT 600 RESOURCE_LOCK wayland_screen)
+    set_tests_properties(wayland_session_stop PROPERTIES FIXTURES_CLEANUP wayland_session
+      LABELS wayland RESOURCE_LOCK wayland_screen)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${session} run ${dir} $<TARGET_FILE:${name}>)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS wayland
+    FIXTURES_REQUIRED wayland_session RESOURCE_LOCK wayland_screen)
+endfunction()

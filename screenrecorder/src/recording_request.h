@@ -3,8 +3,12 @@
 #include <QString>
 
 #include "sound_request.h"
+#include <functional>
+#include <memory>
 
 namespace tandrel {
+
+class FrameSource;
 
 // What one recording is asked to do.
 struct RecordingRequest {
@@ -13,6 +17,9 @@ struct RecordingRequest {
     quint32 windowId = 0;  // 0 records the whole screen
     int framesPerSecond = 30;
     SoundRequest sound;    // none unless asked for
+    // Where the frames come from when not from the X display (another layer's stream);
+    // blocking, throws RecorderError.
+    std::function<std::unique_ptr<FrameSource>()> openSource;
 };
 
 }  // namespace tandrel

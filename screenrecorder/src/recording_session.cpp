@@ -3,14 +3,26 @@
 #include <system_error>
 
 #include "screenrecorder/recorder_error_codes.h"
+#include "x11_grab_source.h"
 
 namespace tandrel {
+
+namespace {
+
+std::unique_ptr<FrameSource> openSource(const RecordingRequest& request) {
+    if (request.openSource) {
+        return request.openSource();
+    }
+    return std::make_unique<X11GrabSource>(request.display, request.windowId,
+                                           request.framesPerSecond);
+}
+
+}  // namespace
 
 RecordingSession::RecordingSession(const RecordingRequest& request)
     : framesPerSecond_(request.framesPerSecond),
       file_(request.path),
-      source_(std::make_unique<X11GrabSource>(request.display, request.windowId,
-                                              request.framesPerSecond)),
+      source_(openSource(request)),
       converter_(source_->width(), source_->height(), source_->pixelFormat()),
       sound_(request.sound.choice == SoundChoice::None
                  ? nullptr

@@ -10,6 +10,7 @@
 #include "partial_file.h"
 #include "recorder_error.h"
 #include "recording_request.h"
+#include "frame_source.h"
 #include "sound_track.h"
 #include "x11_grab_source.h"
 
@@ -56,7 +57,7 @@ class RecordingSession {
 
     int framesPerSecond_;
     PartialFile file_;
-    std::unique_ptr<X11GrabSource> source_;
+    std::unique_ptr<FrameSource> source_;
     FrameConverter converter_;
     std::unique_ptr<SoundTrack> sound_;  // before the writer, which adds its stream
     H264Mp4Writer writer_;

@@ -67,30 +67,6 @@ std::optional<quint32> windowIdOf(const QVariant& value) {
     return static_cast<quint32>(number);
 }
 
-// The sound of a start: "sound" is "none" (also when left out, as older callers do),
-// "microphone", "desktop" or "both"; "soundDevice" names the microphone (the server's source
-// name), the default one when left out or empty. Answers what is wrong, if anything.
-std::optional<QString> readSound(const QVariantMap& arguments, SoundRequest& sound) {
-    const QVariant choice = arguments.value("sound");
-    if (choice.isValid()) {
-        const std::optional<SoundChoice> chosen =
-            choice.typeId() == QMetaType::QString ? soundChoiceFromName(choice.toString())
-                                                  : std::nullopt;
-        if (!chosen) {
-            return QString("\"sound\" must be \"none\", \"microphone\", \"desktop\" or \"both\"");
-        }
-        sound.choice = *chosen;
-    }
-    const QVariant device = arguments.value("soundDevice");
-    if (device.isValid()) {
-        if (device.typeId() != QMetaType::QString) {
-            return QString("\"soundDevice\" must be a text");
-        }
-        sound.microphone = device.toString().toUtf8();
-    }
-    return std::nullopt;
-}
-
 // The blocking halves of the calls, run on the thread pool. (Plain functions rather than
 // lambdas inside co_await expressions, whose temporaries GCC 12 destroys unreliably.)
 
@@ -215,10 +191,14 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap argu
         }
         request.windowId = *windowId;
     }
-    if (const std::optional<QString> bad = readSound(arguments, request.sound)) {
+    if (const std::optional<QString> bad = readSoundArguments(arguments, request.sound)) {
         co_return invalidArgument(*bad);
     }
+    auto started = startRequest(std::move(request));
+    co_return co_await started;
+}
 
+QCoro::Task<MethodResult> ScreenRecorderChannel::startRequest(RecordingRequest request) {
     QPointer<ScreenRecorderChannel> self(this);
     auto turn = takeTurn();
     if (!co_await turn) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -24,5 +25,10 @@ struct SoundRequest {
 
 // The channel's names of the choices: "none", "microphone", "desktop", "both".
 std::optional<SoundChoice> soundChoiceFromName(const QString& name);
+
+// Reads a start's "sound" ("none" also when left out, as older callers do, "microphone",
+// "desktop" or "both") and "soundDevice" (the microphone's source name; the default one when
+// left out or empty) into `sound`. Answers what is wrong, if anything.
+std::optional<QString> readSoundArguments(const QVariantMap& arguments, SoundRequest& sound);
 
 }  // namespace tandrel

@@ -19,7 +19,8 @@ extern "C" {
 // Every FFmpeg function the program calls. Calls go through FfmpegApi so that no binary of ours
 // links the libraries: they are opened when the first recording or probe needs them.
 #define TANDREL_FFMPEG_FUNCTIONS(X)                                                               \
-    X(av_buffer_ref) X(av_channel_layout_default) X(av_dict_free) X(av_dict_set) X(av_dict_set_int) X(av_find_input_format)   \
+    X(av_buffer_create) X(av_buffer_ref) X(av_channel_layout_default) X(av_dict_free) X(av_dict_set) \
+    X(av_dict_set_int) X(av_find_input_format)                                                   \
     X(av_frame_alloc) X(av_frame_free) X(av_frame_get_buffer) X(av_frame_make_writable)          \
     X(av_get_pix_fmt_name) X(av_gettime_relative) X(av_image_fill_arrays)                        \
     X(av_image_get_buffer_size) X(av_interleaved_write_frame) X(av_log_set_level)                \

@@ -14,5 +14,10 @@ inline constexpr char kDisplayUnavailable[] = "DISPLAY_UNAVAILABLE";
 inline constexpr char kRecordingFailed[] = "RECORDING_FAILED";
 inline constexpr char kChannelClosed[] = "CHANNEL_CLOSED";
 inline constexpr char kSoundUnavailable[] = "SOUND_UNAVAILABLE";
+// Wayland (the desktop portal's screen cast and PipeWire)
+inline constexpr char kPortalUnavailable[] = "PORTAL_UNAVAILABLE";
+inline constexpr char kCancelled[] = "CANCELLED";
+inline constexpr char kPipeWireUnavailable[] = "PIPEWIRE_UNAVAILABLE";
+inline constexpr char kStreamEnded[] = "STREAM_ENDED";
 
 }  // namespace tandrel::recorder_error

@@ -12,6 +12,7 @@
 namespace tandrel {
 
 class RecordingSession;
+struct RecordingRequest;
 
 // The channel "screenrecorder": records the X screen or one window into an MP4 file and lists
 // the recordable windows. Opening, grabbing, encoding and finishing run on worker threads; the
@@ -32,6 +33,10 @@ class ScreenRecorderChannel : public MethodChannel {
                                            const QVariantMap& arguments = {}) override;
 
     bool isRecording() const { return session_ != nullptr; }
+
+    // Starts the recording the request describes (its path already checked), in turn with
+    // the other starts and stops: the way in for layers whose frames come from elsewhere.
+    QCoro::Task<MethodResult> startRequest(RecordingRequest request);
 
   signals:
     // While a recording with sound runs, ten times a second: its highest level since the

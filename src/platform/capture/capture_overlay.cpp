@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -35,6 +36,15 @@ CaptureOverlay::CaptureOverlay(const QImage& image, const QRect& desktop)
 CaptureOverlay::~CaptureOverlay() = default;
 
 void CaptureOverlay::open(bool takeKeyboard, bool takePointer) {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        // A Wayland client cannot place its windows: it asks for its monitor in full screen.
+        create();
+        if (QScreen* screen = QGuiApplication::screenAt(geometry().center())) {
+            windowHandle()->setScreen(screen);
+        }
+        showFullScreen();
+        return;
+    }
     show();
     raise();
     activateWindow();

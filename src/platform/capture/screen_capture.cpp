@@ -4,7 +4,11 @@
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -12,11 +16,12 @@
 #include <malloc.h>
 #endif
 
+#include "platform/capture/capture_backend.h"
+#include "platform/capture/capture_layer.h"
 #include "platform/capture/frozen_screen.h"
 #include "platform/capture/png_file_writer.h"
 #include "platform/capture/region_overlay.h"
 #include "platform/capture/window_picker_overlay.h"
-#include "platform/capture/x11_capture_layer.h"
 
 namespace tandrel {
 
@@ -24,6 +29,11 @@ namespace {
 
 QString writePng(const QImage& image, const QString& path) {
     return PngFileWriter::write(image, path);
+}
+
+QImage readPng(const QString& path) {
+    QImageReader reader(path);
+    return reader.read();
 }
 
 // The frozen pictures are large blocks; hand their pages back to the system once the overlay
@@ -37,7 +47,7 @@ void returnFreedMemory() {
 }  // namespace
 
 ScreenCapture::ScreenCapture(QObject* parent)
-    : ScreenCapture(std::make_shared<X11CaptureLayer>(), parent) {}
+    : ScreenCapture(makeCaptureLayer(), parent) {}
 
 ScreenCapture::ScreenCapture(std::shared_ptr<CaptureLayer> layer, QObject* parent)
     : QObject(parent), layer_(std::move(layer)) {}
@@ -65,7 +75,12 @@ QCoro::Task<QImage> ScreenCapture::take(CaptureMode mode) {
     busy_ = true;
     error_.clear();
     QPointer<ScreenCapture> self(this);
-    const QImage shot = co_await pick(mode);
+    QImage shot;
+    if (layer_->shootsItself(mode)) {
+        shot = co_await shootImage(mode);
+    } else {
+        shot = co_await pick(mode);
+    }
     returnFreedMemory();
     if (self) {
         busy_ = false;
@@ -88,7 +103,13 @@ QCoro::Task<QImage> ScreenCapture::pick(CaptureMode mode) {
         co_return QImage();
     }
     if (snapshot.image.isNull()) {
-        error_ = "cannot read the screen";
+        if (layer->grabCancelled()) {
+            co_return QImage();  // no file and nothing to report
+        }
+        error_ = layer->grabError();
+        if (error_.isEmpty()) {
+            error_ = "cannot read the screen";
+        }
         co_return QImage();
     }
     if (mode == CaptureMode::Screen) {
@@ -140,6 +161,15 @@ QCoro::Task<bool> ScreenCapture::capture(QString path, CaptureMode mode) {
         co_return false;
     }
     QPointer<ScreenCapture> self(this);
+    if (layer_->shootsItself(mode)) {
+        busy_ = true;
+        error_.clear();
+        const bool taken = co_await shootFile(mode, path);
+        if (self) {
+            busy_ = false;
+        }
+        co_return taken;
+    }
     const QImage shot = co_await take(mode);
     if (shot.isNull()) {
         co_return false;
@@ -155,6 +185,35 @@ QCoro::Task<bool> ScreenCapture::capture(QString path, CaptureMode mode) {
     busy_ = false;
     error_ = failure;
     co_return failure.isEmpty();
+}
+
+QCoro::Task<bool> ScreenCapture::shootFile(CaptureMode mode, QString path) {
+    QPointer<ScreenCapture> self(this);
+    const std::shared_ptr<CaptureLayer> layer = layer_;
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath())) {
+        error_ = QString("cannot create the folder %1").arg(target.absolutePath());
+        co_return false;
+    }
+    const CaptureLayer::Shot shot = co_await layer->shoot(mode, target.absoluteFilePath());
+    if (self && shot.outcome == CaptureLayer::Shot::Outcome::Failed) {
+        error_ = shot.error;
+    }
+    co_return shot.outcome == CaptureLayer::Shot::Outcome::Taken;
+}
+
+QCoro::Task<QImage> ScreenCapture::shootImage(CaptureMode mode) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        error_ = QString("cannot make a temporary folder: %1").arg(dir.errorString());
+        co_return QImage();
+    }
+    const QString file = dir.filePath("shot.png");
+    if (!co_await shootFile(mode, file)) {
+        co_return QImage();
+    }
+    QFuture<QImage> read = QtConcurrent::run(&readPng, file);
+    co_return co_await read;
 }
 
 }  // namespace tandrel

@@ -46,6 +46,9 @@ class ScreenCapture : public QObject {
 
   private:
     QCoro::Task<QImage> pick(CaptureMode mode);
+    // The kinds the layer takes by itself: into the file, or read back from a temporary one.
+    QCoro::Task<bool> shootFile(CaptureMode mode, QString path);
+    QCoro::Task<QImage> shootImage(CaptureMode mode);
 
     std::shared_ptr<CaptureLayer> layer_;
     QPointer<QObject> picker_;

@@ -108,6 +108,12 @@ bool WindowManager::isAlwaysOnTop() const {
 }
 
 void WindowManager::setFullScreen(bool fullScreen) {
+    // sway draws nothing beneath a full-screen window, so a see-through one would show black
+    // around its drawings; a window of fixed size, which it floats above the others, is used
+    // at the screen's size instead.
+    if (onWayland()) {
+        return;
+    }
     if (window_) {
         window_->setWindowState(window_->windowState().setFlag(Qt::WindowFullScreen, fullScreen));
     }
@@ -118,7 +124,12 @@ bool WindowManager::isFullScreen() const {
 }
 
 bool WindowManager::hasCompositor() const {
-    return X11WindowEffects::compositorRunning();
+    // A Wayland compositor always blends windows.
+    return onWayland() || X11WindowEffects::compositorRunning();
+}
+
+bool WindowManager::onWayland() {
+    return QGuiApplication::platformName() == QLatin1String("wayland");
 }
 
 void WindowManager::setFullTransparency(bool transparent) {
@@ -129,7 +140,11 @@ void WindowManager::setFullTransparency(bool transparent) {
     compositor_ = transparent && hasCompositor();
     if (compositor_ != window_->testAttribute(Qt::WA_TranslucentBackground)) {
         // An alpha channel is chosen when the native window is made: make it again.
+        // Hidden first: show() on a widget still marked visible would not map the new one.
         const bool shown = window_->isVisible();
+        if (shown) {
+            window_->hide();
+        }
         window_->setAttribute(Qt::WA_TranslucentBackground, compositor_);
         if (QWindow* handle = window_->windowHandle(); handle && handle->handle()) {
             handle->destroy();
@@ -149,6 +164,16 @@ void WindowManager::setVisibleRegion(const QRegion& region) {
 void WindowManager::applyShape() {
     QWindow* handle = window_ ? window_->windowHandle() : nullptr;
     if (!handle) {
+        return;
+    }
+    if (onWayland()) {
+        // The surface's input region: everywhere, or while ignoring the mouse only the drawn
+        // parts (an empty mask would mean everywhere, so nothing drawn is a pixel outside).
+        QRegion input;
+        if (ignoreMouse_) {
+            input = transparent_ && !visibleRegion_.isEmpty() ? visibleRegion_ : QRegion(-2, -2, 1, 1);
+        }
+        handle->setMask(input);
         return;
     }
     // Without a compositing manager nothing is see-through: the window keeps only its drawn parts.
@@ -171,7 +196,9 @@ void WindowManager::applyShape() {
 void WindowManager::setIgnoreMouseEvents(bool ignore) {
     ignoreMouse_ = ignore;
     if (window_) {
-        X11WindowEffects::setPassThrough(window_->windowHandle(), ignore);
+        if (!onWayland()) {
+            X11WindowEffects::setPassThrough(window_->windowHandle(), ignore);
+        }
         applyShape();
     }
 }

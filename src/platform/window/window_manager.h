@@ -51,6 +51,9 @@ public:
     // Whether the window is fully transparent without a compositing manager, so only the region
     // given above is shown.
     bool isShapedToVisibleRegion() const { return transparent_ && !compositor_; }
+    // Whether setVisibleRegion matters: for the shape without a compositing manager, and on
+    // Wayland for the input region while the mouse goes through to the windows beneath.
+    bool wantsVisibleRegion() const { return isShapedToVisibleRegion() || (transparent_ && onWayland()); }
     bool hasCompositor() const;
 
     // Pointer events go through the window to whatever lies beneath.
@@ -66,6 +69,7 @@ protected:
 
 private:
     void applyShape();
+    static bool onWayland();
 
     QPointer<QWidget> window_;
     bool transparent_ = false;

@@ -33,6 +33,7 @@
 #include "platform/notices.h"
 #include "platform/router.h"
 #include "platform/window/window_manager.h"
+#include "screenrecorder/portal_recorder_channel.h"
 #include "screenrecorder/recorder_error_codes.h"
 #include "screenrecorder/screen_recorder_channel.h"
 #include "screenrecorder/sound_level_meter.h"
@@ -71,6 +72,18 @@ QString failureText(const MethodError& error) {
     }
     if (error.code == codes::kAlreadyRecording) {
         return QStringLiteral("A recording is already running.");
+    }
+    if (error.code == codes::kPortalUnavailable) {
+        return QStringLiteral("This desktop does not let programs record the screen (%1).")
+            .arg(error.message);
+    }
+    if (error.code == codes::kPipeWireUnavailable) {
+        return QStringLiteral(
+            "The screen cannot be recorded: PipeWire, which carries the picture on this desktop, "
+            "is not running.");
+    }
+    if (error.code == codes::kStreamEnded) {
+        return QStringLiteral("The desktop stopped sharing the screen before recording began.");
     }
     return QStringLiteral("The screen could not be recorded. Nothing was kept.");
 }
@@ -164,7 +177,11 @@ RecorderView::RecorderView(QWidget* parent)
         meteredMicrophone_.clear();
         soundPicker_->showLevel(0);
     });
-    if (auto* recorder = qobject_cast<ScreenRecorderChannel*>(channel_.get())) {
+    auto* recorder = qobject_cast<ScreenRecorderChannel*>(channel_.get());
+    if (auto* portal = qobject_cast<PortalRecorderChannel*>(channel_.get())) {
+        recorder = portal->recorder();
+    }
+    if (recorder) {
         connect(recorder, &ScreenRecorderChannel::soundLevelChanged, controller_.get(),
                 &RecorderController::setSoundLevel);
         connect(recorder, &ScreenRecorderChannel::soundSourceLost, this, [] {
@@ -389,6 +406,9 @@ QCoro::Task<> RecorderView::callStart() {
     // Nothing records: the overlay goes and the tab is as before.
     controller_->setIsRecording(false);
     endOverlay();
+    if (result.error().code == recorder_error::kCancelled) {
+        co_return;  // the member said no in the desktop's dialog
+    }
     Notices::instance().show(QStringLiteral("Cannot start record"), failureText(result.error()),
                              Notices::kRed);
 }

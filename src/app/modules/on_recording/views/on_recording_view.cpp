@@ -356,7 +356,7 @@ void OnRecordingView::scheduleShape() {
 
 void OnRecordingView::applyShape() {
     WindowManager& window = WindowManager::instance();
-    if (recorder_->isRecording() && window.isShapedToVisibleRegion()) {
+    if (recorder_->isRecording() && window.wantsVisibleRegion()) {
         window.setVisibleRegion(visibleRegion().translated(mapTo(this->window(), QPoint())));
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "av_handles.h"
+
+namespace tandrel {
+
+// Pictures of what is recorded, one per frame time, tightly packed in pixelFormat(), with a
+// pts counting timeBase() units of a monotonic clock. X11 grabs them; on Wayland they come
+// from a PipeWire stream of the desktop portal.
+class FrameSource {
+  public:
+    virtual ~FrameSource() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual AVPixelFormat pixelFormat() const = 0;
+    virtual AVRational timeBase() const = 0;
+
+    // Waits for the next frame time and fills the packet; false once the source is gone (the
+    // window closed, the display or the stream went away).
+    virtual bool read(AVPacket* packet) = 0;
+};
+
+}  // namespace tandrel
