@@ -1,6 +1,6 @@
 #include "screenrecorder/sound_level_meter.h"
 
-#include <QPointer>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "recorder_error.h"
@@ -35,20 +35,25 @@ SoundLevelMeter::~SoundLevelMeter() = default;
 void SoundLevelMeter::listen(const QString& source) {
     stop();
     const int generation = generation_;
-    QPointer<SoundLevelMeter> self(this);
-    QFuture<Opened> opening = QtConcurrent::run(&openCapture, source.toUtf8());
-    opening.then(this, [self, generation](const Opened& opened) {
+    // A watcher owned by the meter rather than QFuture::then(this, ...): a meter destroyed
+    // while the source still opens must simply never hear of it, and then()'s continuation
+    // asserts on a context that has gone.
+    auto* watcher = new QFutureWatcher<Opened>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        const Opened opened = watcher->result();
         // A later listen() or stop() has taken over; this one's capture just goes.
-        if (!self || generation != self->generation_) {
+        if (generation != generation_) {
             return;
         }
         if (!opened.capture) {
-            emit self->unavailable(opened.error);
+            emit unavailable(opened.error);
             return;
         }
-        self->capture_ = opened.capture;
-        self->poll_.start();
+        capture_ = opened.capture;
+        poll_.start();
     });
+    watcher->setFuture(QtConcurrent::run(&openCapture, source.toUtf8()));
 }
 
 void SoundLevelMeter::stop() {
