@@ -1,5 +1,43 @@
 enable_testing()
 
+# A test or benchmark program is one file, so batches gain it nothing; what it spends most time
+# on besides its own code is parsing Qt, json and the coroutine headers. The programs on the
+# application library, and those on the platform library, share one precompiled set each (same
+# flags as theirs: made by a target that links the same library). QtTest stays out, and so does
+# its definition of the program's folder, different in every folder: a set made with it would
+# be refused everywhere else.
+function(tandrel_share_precompiled_headers name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  get_target_property(libs ${name} LINK_LIBRARIES)
+  set(base "")
+  foreach(candidate tandrel_app tandrel_platform)
+    if(candidate IN_LIST libs)
+      set(base ${candidate})
+      break()
+    endif()
+  endforeach()
+  if(NOT base)
+    return()
+  endif()
+  set(headers tandrel_program_headers_${base})
+  if(NOT TARGET ${headers})
+    set(source ${CMAKE_BINARY_DIR}/${headers}.cpp)
+    file(WRITE ${source} "")
+    add_library(${headers} OBJECT ${source})
+    target_link_libraries(${headers} PRIVATE ${base})
+    set_target_properties(${headers} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+    target_precompile_headers(${headers} PRIVATE
+      <QtCore> <QtGui> <QtWidgets> <QtNetwork> <nlohmann/json.hpp> <QCoro/QCoroTask>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${headers})
+  # Most programs have nothing for moc but their own file, which includes its output: the file
+  # moc's outputs are collected in is then empty, and loading the set would be its whole cost.
+  get_target_property(binary_dir ${name} BINARY_DIR)
+  get_target_property(source_dir ${name} SOURCE_DIR)
+  set_source_files_properties(${binary_dir}/${name}_autogen/mocs_compilation.cpp
+    DIRECTORY ${source_dir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # tandrel_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>])
 # One QtTest executable registered with CTest. Label "x11" marks tests that need the X server
 # that ./test starts; "keyring" marks tests that need the D-Bus session with gnome-keyring.
@@ -7,6 +45,7 @@ function(tandrel_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  tandrel_share_precompiled_headers(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -53,6 +92,7 @@ function(tandrel_add_wayland_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  tandrel_share_precompiled_headers(${name})
   add_test(NAME ${name} COMMAND ${session} run ${dir} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

@@ -10,16 +10,16 @@ namespace tandrel {
 
 namespace {
 
-struct Opened {
+struct OpenedCapture {
     std::shared_ptr<SoundCapture> capture;
     QString error;
 };
 
-Opened openCapture(const QByteArray& source) {
+OpenedCapture openCapture(const QByteArray& source) {
     try {
-        return Opened{std::make_shared<SoundCapture>(source), {}};
+        return OpenedCapture{std::make_shared<SoundCapture>(source), {}};
     } catch (const std::exception& error) {
-        return Opened{nullptr, QString::fromUtf8(error.what())};
+        return OpenedCapture{nullptr, QString::fromUtf8(error.what())};
     }
 }
 
@@ -38,10 +38,10 @@ void SoundLevelMeter::listen(const QString& source) {
     // A watcher owned by the meter rather than QFuture::then(this, ...): a meter destroyed
     // while the source still opens must simply never hear of it, and then()'s continuation
     // asserts on a context that has gone.
-    auto* watcher = new QFutureWatcher<Opened>(this);
+    auto* watcher = new QFutureWatcher<OpenedCapture>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
-        const Opened opened = watcher->result();
+        const OpenedCapture opened = watcher->result();
         // A later listen() or stop() has taken over; this one's capture just goes.
         if (generation != generation_) {
             return;

@@ -41,7 +41,7 @@ constexpr int kMarkToolWidth = 44;
 constexpr int kPanelGap = 10;
 const QColor kBodyBackground = QColor::fromRgba(0xFF17181B);
 
-QImage readImage(const QString& path) {
+QImage readBackground(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return reader.read();
@@ -468,7 +468,7 @@ QCoro::Task<> ImageEditView::initBackground() {
     QPointer<ImageEditView> self(this);
     // Futures and tasks are named before they are awaited: GCC 12 can destroy temporaries of a
     // co_await expression twice.
-    QFuture<QImage> reading = QtConcurrent::run(readImage, imagePath_);
+    QFuture<QImage> reading = QtConcurrent::run(readBackground, imagePath_);
     const QImage image = co_await reading;
     if (!self) {
         co_return;

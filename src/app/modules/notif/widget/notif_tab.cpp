@@ -9,7 +9,7 @@
 namespace tandrel {
 
 namespace {
-const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
+const QColor kIdleGrey = QColor::fromRgba(0xFF9E9E9E);
 constexpr int kIconSide = 22;
 constexpr int kIndicatorHeight = 3;
 }  // namespace
@@ -24,7 +24,7 @@ NotifTab::NotifTab(const QString& name, const QString& image, const QString& sym
     setToolTip(name);
     if (!image_.isEmpty()) {
         highlightedIcon_ = AppImages::tinted(image_, kIconSide, AppColors::primary);
-        greyIcon_ = AppImages::tinted(image_, kIconSide, kGrey);
+        greyIcon_ = AppImages::tinted(image_, kIconSide, kIdleGrey);
     }
     badge_ = new NotifBadge(this);
     connect(this, &QAbstractButton::toggled, this, qOverload<>(&QWidget::update));
@@ -62,7 +62,7 @@ void NotifTab::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Qt::white);
-    const QColor color = highlighted_ ? AppColors::primary : kGrey;
+    const QColor color = highlighted_ ? AppColors::primary : kIdleGrey;
     const QRect icon = iconRect();
     if (image_.isEmpty()) {
         QFont font = painter.font();

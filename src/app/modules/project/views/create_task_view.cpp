@@ -29,7 +29,7 @@ QFrame* box() {
     return frame;
 }
 
-QFrame* divider() {
+QFrame* boxDivider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
@@ -131,7 +131,7 @@ QWidget* CreateTaskView::choiceBox() {
     projectRow_ = choiceRow(QStringLiteral("Projects"), projectValue_);
     sectionRow_ = choiceRow(QStringLiteral("Sections"), sectionValue_);
     column->addWidget(projectRow_);
-    column->addWidget(divider());
+    column->addWidget(boxDivider());
     column->addWidget(sectionRow_);
     connect(projectRow_, &QAbstractButton::clicked, this, &CreateTaskView::chooseProject);
     connect(sectionRow_, &QAbstractButton::clicked, this, &CreateTaskView::chooseSection);
@@ -147,7 +147,7 @@ QWidget* CreateTaskView::attachmentsBox() {
     heading->setStyleSheet(QStringLiteral("color: #374151; font-size: 13px; font-weight: 600;"));
     column->addWidget(heading);
     for (const QString& name : filenames_) {
-        column->addWidget(divider());
+        column->addWidget(boxDivider());
         auto* label = new QLabel(name);
         label->setWordWrap(true);
         label->setStyleSheet(QStringLiteral("color: #4B5563; font-size: 12px;"));
