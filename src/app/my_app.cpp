@@ -24,6 +24,7 @@
 #include "app/instant/instant_shortcuts.h"
 #include "app/instant/shortcut_settings.h"
 #include "app/modules/main/controllers/capture_controller.h"
+#include "app/modules/main/controllers/recorder_controller.h"
 #include "app/routes/app_pages.h"
 #include "app/startup_probe.h"
 #include "app/sub_window.h"
@@ -147,6 +148,7 @@ void MyApp::initSystemTray() {
         trayEntries_.append({action.name, entry});
     }
     updateTrayEntries();
+    connect(menu, &QMenu::aboutToShow, this, &MyApp::updateTrayEntries);
     menu->addSeparator();
     // Shown while a delayed screenshot counts down: the window may be out of sight then.
     QAction* cancelCapture = menu->addAction(QStringLiteral("Cancel screenshot"));
@@ -184,9 +186,16 @@ void MyApp::updateTrayEntries() {
         const QKeySequence keys = shortcuts_ && shortcuts_->state(name) == ShortcutState::Active
                                       ? shortcuts_->keys(name)
                                       : QKeySequence();
+        // The recording entry starts a recording or stops the running one.
+        auto& container = Container::instance();
+        const QString label = name == QLatin1String("toggleRecording") &&
+                                      container.hasInstance<RecorderController>() &&
+                                      container.find<RecorderController>()->isRecording()
+                                  ? QStringLiteral("Stop recording")
+                                  : action->label;
         // The menu shows what follows a tab as the entry's shortcut.
-        entry->setText(keys.isEmpty() ? action->label
-                                      : action->label + QLatin1Char('\t') +
+        entry->setText(keys.isEmpty() ? label
+                                      : label + QLatin1Char('\t') +
                                             keys.toString(QKeySequence::NativeText));
     }
 }

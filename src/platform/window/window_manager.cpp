@@ -128,6 +128,19 @@ bool WindowManager::hasCompositor() const {
     return onWayland() || X11WindowEffects::compositorRunning();
 }
 
+bool WindowManager::canStayAboveOthers() {
+    const QByteArray forced = qgetenv("TANDREL_RECORDING_OVERLAY");
+    if (forced == "on" || forced == "off") {
+        return forced == "on";
+    }
+    if (!onWayland()) {
+        return true;
+    }
+    const QString desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    return qEnvironmentVariableIsSet("SWAYSOCK") ||
+           desktops.split(QLatin1Char(':')).contains(QStringLiteral("sway"), Qt::CaseInsensitive);
+}
+
 bool WindowManager::onWayland() {
     return QGuiApplication::platformName() == QLatin1String("wayland");
 }

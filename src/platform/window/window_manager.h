@@ -55,6 +55,11 @@ public:
     // Wayland for the input region while the mouse goes through to the windows beneath.
     bool wantsVisibleRegion() const { return isShapedToVisibleRegion() || (transparent_ && onWayland()); }
     bool hasCompositor() const;
+    // Whether a window kept above the others stays there while the member works in the windows
+    // beneath. X11 window managers honour the request; a Wayland client cannot ask for it, and
+    // only compositors that keep floating windows above tiled ones (sway) show it there.
+    // TANDREL_RECORDING_OVERLAY=on|off overrides for odd sessions and tests.
+    static bool canStayAboveOthers();
 
     // Pointer events go through the window to whatever lies beneath.
     void setIgnoreMouseEvents(bool ignore);

@@ -3,6 +3,7 @@
 // back with the media probe and the preview frame, and the notices of failed recordings.
 #include <QComboBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +34,7 @@
 #include "platform/multi_window.h"
 #include "platform/router.h"
 #include "platform/storage_box.h"
+#include "platform/window/window_manager.h"
 #include "recording_window.h"
 #include "sound_server.h"
 
@@ -287,10 +289,41 @@ class RecordingTest : public QObject {
                  qPrintable(QString("%1 s of video in %2 s").arg(info.durationSeconds).arg(seconds)));
         QCOMPARE(main.tab->lastPreviewFrame(),
                  RecorderView::previewFrame(video, screen->availableGeometry()));
+        QVERIFY(main.tab->overlayNotice()->isHidden());
         QCOMPARE(previews.count(), 1);
         QCOMPARE(previews.first().at(1).toString(), main.recorder->recorderPath());
         QVERIFY(!main.notices.notices.join(',').contains("File not found"));
         QVERIFY(!main.tab->busyBox()->isVisible());
+    }
+
+    // A desktop that cannot keep a window above the others (Wayland without sway): the tab
+    // says so before the start, counts down itself, keeps the window as it is and stops from
+    // its own button.
+    void recordsWithoutTheOverlayWhereTheDesktopCannotKeepIt() {
+        qputenv("TANDREL_RECORDING_OVERLAY", "off");
+        const auto restore = qScopeGuard([] { qunsetenv("TANDREL_RECORDING_OVERLAY"); });
+        MainWindow main;
+        QVERIFY(main.tab->overlayNotice()->isVisible());
+        main.chooseType("FULL SCREEN");
+        QSignalSpy previews(main.tab, &RecorderView::previewOpened);
+        main.tab->recordButton()->click();
+        QTRY_COMPARE(main.tab->timeLabel()->text(), QString("3"));
+        QVERIFY(main.tab->timeLabel()->isVisible());
+        QCOMPARE(Router::instance().currentRoute(), QString("/main"));
+        QTRY_VERIFY_WITH_TIMEOUT(main.recorder->isRecording(), 6000);
+        QCOMPARE(Router::instance().currentRoute(), QString("/main"));
+        QCOMPARE(main.window.size(), QSize(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight));
+        QVERIFY(!WindowManager::instance().isFullyTransparent());
+        QTest::qWait(1500);
+        QCOMPARE(main.tab->recordButton()->text(), QString("Stop Recording"));
+        QSignalSpy settled(main.tab, &RecorderView::recordingSettled);
+        main.tab->recordButton()->click();
+        QVERIFY(settled.wait(15000));
+        QCOMPARE(main.tab->recordButton()->text(), QString("Start Recording "));
+        const MediaInfo info = MediaProbe::probe(main.recorder->recorderPath());
+        QCOMPARE(info.status, MediaInfo::Status::Ok);
+        QVERIFY2(info.durationSeconds > 1.0, qPrintable(QString::number(info.durationSeconds)));
+        QCOMPARE(previews.count(), 1);
     }
 
     void recordsOneWindow() {

@@ -64,6 +64,8 @@ void WaylandOverlayTest::seeThroughOverlayShowsAboveOthers() {
     overlay.show();
     manager.setFullTransparency(true);
     QVERIFY(manager.hasCompositor());
+    // sway keeps this floating window above the tiled ones: recordings show their overlay.
+    QVERIFY(WindowManager::canStayAboveOthers());
     QVERIFY(!manager.isShapedToVisibleRegion());
     QVERIFY(manager.wantsVisibleRegion());
     QVERIFY(QTest::qWaitForWindowExposed(&overlay));

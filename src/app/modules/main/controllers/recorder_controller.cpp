@@ -26,8 +26,9 @@ void RecorderController::stopTicking() {
     }
 }
 
-void RecorderController::setCountdownReady() {
+void RecorderController::setCountdownReady(bool withOverlay) {
     stopTicking();
+    withOverlay_ = withOverlay;
     countdown_ = kCountdownSeconds;
     emit recordingChanged();
     tick_ = new QTimer(this);
@@ -44,19 +45,23 @@ void RecorderController::onCountdownTick() {
     }
     stopTicking();
     setIsRecording(true);
-    WindowManager::instance().setFullTransparency(true);
+    if (withOverlay_) {
+        WindowManager::instance().setFullTransparency(true);
+    }
 }
 
 void RecorderController::setIsRecording(bool recording) {
     isRecording_ = recording;
     elapsedSeconds_ = 0;
     stopTicking();
-    if (recording) {
+    if (recording && withOverlay_) {
         WindowManager& window = WindowManager::instance();
         window.setFixedSize(AppConstanst::size);
         window.alignTopLeft();
         // After the size: sizing a window ends its full-screen state.
         window.setFullScreen(true);
+    }
+    if (recording) {
         tick_ = new QTimer(this);
         tick_->setInterval(1000);
         connect(tick_, &QTimer::timeout, this, [this] {

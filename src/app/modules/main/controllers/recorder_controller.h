@@ -39,7 +39,10 @@ class RecorderController : public UploadTabController {
     bool isRecording() const { return isRecording_; }
     bool getAnnonationProccess() const { return isAnnonationProccess_; }
 
-    void setCountdownReady();
+    // Starts the countdown. With the overlay, the window turns into it when the countdown ends;
+    // without (a desktop that cannot keep it above the others) the window stays as it is.
+    void setCountdownReady(bool withOverlay = true);
+    bool recordsWithOverlay() const { return withOverlay_; }
     void setIsRecording(bool recording);
     QString formatedTime() const;
     static QString formatedTime(int elapsedSeconds);
@@ -83,6 +86,7 @@ class RecorderController : public UploadTabController {
     int elapsedSeconds_ = 0;
     bool isRecording_ = false;
     bool isAnnonationProccess_ = false;
+    bool withOverlay_ = true;
     QPointer<QTimer> tick_;
     QString soundSource_;
     QString soundMicrophone_;

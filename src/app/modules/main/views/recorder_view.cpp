@@ -127,6 +127,16 @@ RecorderView::RecorderView(QWidget* parent)
     column->addWidget(soundPicker_);
     meter_ = new SoundLevelMeter(this);
 
+    overlayNotice_ = new QLabel(
+        QStringLiteral("This desktop does not let a window stay above the others, so recordings "
+                       "here run without the drawing tools. Stop a recording from this tab or "
+                       "from the tray."),
+        area);
+    overlayNotice_->setWordWrap(true);
+    overlayNotice_->setStyleSheet(QStringLiteral("color: #8A5A00;"));
+    overlayNotice_->setVisible(!WindowManager::canStayAboveOthers());
+    column->addWidget(overlayNotice_);
+
     recordButton_ = new QPushButton(area);
     recordButton_->setMinimumHeight(44);
     recordButton_->setCursor(Qt::PointingHandCursor);
@@ -210,8 +220,12 @@ void RecorderView::redraw() {
     recordButton_->setText(controller_->isRecording() ? QStringLiteral("Stop Recording")
                                                       : QStringLiteral("Start Recording "));
     recordButton_->setAccessibleName(recordButton_->text().trimmed());
-    time_->setVisible(controller_->elapsedSeconds() != 0);
-    time_->setText(controller_->formatedTime());
+    // Without the overlay the countdown shows here.
+    const bool countingDown = overlayOpen_ && !controller_->recordsWithOverlay() &&
+                              !controller_->isRecording() && controller_->countdown() > 0;
+    time_->setVisible(controller_->elapsedSeconds() != 0 || countingDown);
+    time_->setText(countingDown ? QString::number(controller_->countdown())
+                                : controller_->formatedTime());
     busyBox_->setVisible(controller_->getAnnonationProccess());
     busyBox_->raise();
     soundPicker_->showSource(controller_->soundSource(), controller_->recordsMicrophone());
@@ -339,6 +353,8 @@ void RecorderView::onRecordButton() {
     if (controller_->isRecording()) {
         if (Router::instance().currentRoute() == kOnRecordingRoute) {
             Router::instance().back(true);
+        } else if (!controller_->recordsWithOverlay()) {
+            onOverlayClosed();
         }
         return;
     }
@@ -366,6 +382,12 @@ QCoro::Task<> RecorderView::startScreenRecord() {
     connect(startTimer_, &QTimer::timeout, this, &RecorderView::startNativeRecording);
     startTimer_->start(kStartDelayMs);
 
+    if (!WindowManager::canStayAboveOthers()) {
+        // The window would drop behind the first window the member clicks: it stays as it is,
+        // and the tab and the tray stop the recording.
+        controller_->setCountdownReady(false);
+        co_return;
+    }
     WindowManager& window = WindowManager::instance();
     window.setAlwaysOnTop(true);
     window.setFixedSize(QSize(kCountdownWindowSide, kCountdownWindowSide));

@@ -52,6 +52,8 @@ class RecorderView : public FileTabView {
     QToolButton* refreshButton() const { return refresh_; }
     QPushButton* recordButton() const { return recordButton_; }
     QLabel* timeLabel() const { return time_; }
+    // Shown where the desktop cannot keep the overlay above other windows.
+    QLabel* overlayNotice() const { return overlayNotice_; }
     QWidget* busyBox() const { return busyBox_; }
     // Where the last recording's preview goes: its fitted frame on the screen.
     QRect lastPreviewFrame() const { return previewFrame_; }
@@ -93,6 +95,7 @@ class RecorderView : public FileTabView {
     QToolButton* refresh_ = nullptr;
     QPushButton* recordButton_ = nullptr;
     QLabel* time_ = nullptr;
+    QLabel* overlayNotice_ = nullptr;
     QWidget* busyBox_ = nullptr;
     QPointer<QTimer> startTimer_;
     QRect previewFrame_;
