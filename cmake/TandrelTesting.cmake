@@ -2,29 +2,23 @@ enable_testing()
 
 # A test or benchmark program is one file, so batches gain it nothing; what it spends most time
 # on besides its own code is parsing Qt, json and the coroutine headers. The programs on the
-# application library, and those on the platform library, share one precompiled set each (same
-# flags as theirs: made by a target that links the same library). QtTest stays out, and so does
-# its definition of the program's folder, different in every folder: a set made with it would
-# be refused everywhere else.
+# application or the platform library share one precompiled set (same flags as theirs: made by
+# a target that links the platform library). QtTest stays out, and so does its definition of
+# the program's folder, different in every folder: a set made with it would be refused
+# everywhere else.
 function(tandrel_share_precompiled_headers name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   get_target_property(libs ${name} LINK_LIBRARIES)
-  set(base "")
-  foreach(candidate tandrel_app tandrel_platform)
-    if(candidate IN_LIST libs)
-      set(base ${candidate})
-      break()
-    endif()
-  endforeach()
-  if(NOT base)
+  if(NOT ("tandrel_app" IN_LIST libs OR "tandrel_platform" IN_LIST libs))
     return()
   endif()
-  set(headers tandrel_program_headers_${base})
+  # The application library adds no definition the set's headers read: one set serves both.
+  set(headers tandrel_program_headers)
   if(NOT TARGET ${headers})
     set(source ${CMAKE_BINARY_DIR}/${headers}.cpp)
     file(WRITE ${source} "")
     add_library(${headers} OBJECT ${source})
-    target_link_libraries(${headers} PRIVATE ${base})
+    target_link_libraries(${headers} PRIVATE tandrel_platform)
     set_target_properties(${headers} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
     target_precompile_headers(${headers} PRIVATE
       <QtCore> <QtGui> <QtWidgets> <QtNetwork> <nlohmann/json.hpp> <QCoro/QCoroTask>)
