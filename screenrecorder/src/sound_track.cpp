@@ -6,7 +6,6 @@ namespace tandrel {
 
 namespace {
 
-constexpr int kChannels = SoundCapture::kChannels;
 // How far behind the clock a lost source's silence runs: the live sources' latest chunks
 // are about this late.
 constexpr int64_t kSilenceLagFrames = SoundCapture::kRate / 10;
@@ -63,7 +62,7 @@ void SoundTrack::mixTo(H264Mp4Writer& writer, int64_t frame) {
     if (frames <= 0) {
         return;
     }
-    mix_.assign(size_t(frames) * kChannels, 0.0f);
+    mix_.assign(size_t(frames) * SoundCapture::kChannels, 0.0f);
     const float gain = sources_.size() > 1 ? kMixGain : 1.0f;
     for (const auto& source : sources_) {
         source->aligner.mixInto(mix_.data(), frames, gain);

@@ -1,30 +1,18 @@
 #include "account_store.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "ascii_text.h"
 #include "crypto.h"
 
 namespace tandrel::standin {
 
-namespace {
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
-
 void AccountStore::addAccount(const std::string& memberId, const std::string& email,
                               const std::string& password) {
     std::string salt = Crypto::randomBytes(16);
-    accounts_.push_back({memberId, lower(email), salt, Crypto::pbkdf2(password, salt)});
+    accounts_.push_back({memberId, asciiLower(email), salt, Crypto::pbkdf2(password, salt)});
 }
 
 const AccountStore::Account* AccountStore::find(const std::string& email) const {
-    std::string wanted = lower(email);
+    std::string wanted = asciiLower(email);
     for (const Account& account : accounts_) {
         if (account.email == wanted)
             return &account;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "ascii_text.h"
 #include "crypto.h"
 #include "sigv4.h"
 
@@ -14,16 +15,10 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::optional<std::string> field(const FormFields& fields, const std::string& name) {
-    std::string wanted = lower(name);
+    std::string wanted = asciiLower(name);
     for (const auto& [fieldName, value] : fields) {
-        if (lower(fieldName) == wanted)
+        if (asciiLower(fieldName) == wanted)
             return value;
     }
     return std::nullopt;
@@ -138,7 +133,7 @@ PostPolicyCheck PostPolicy::check(const FormFields& fields, const std::string& b
     }
     std::string policyBase64 = *field(fields, "policy");
     std::string expected = SigV4::postSignature(secret_, scope[1], region_, "s3", policyBase64);
-    if (!Crypto::constantTimeEquals(lower(*field(fields, "x-amz-signature")), expected)) {
+    if (!Crypto::constantTimeEquals(asciiLower(*field(fields, "x-amz-signature")), expected)) {
         return refusal("SignatureDoesNotMatch",
                        "The request signature we calculated does not match the signature you "
                        "provided. Check your key and signing method.");
@@ -178,7 +173,7 @@ PostPolicyCheck PostPolicy::checkConditions(const nlohmann::json& policy, const 
                 return refusal("InvalidPolicyDocument",
                                "Invalid Policy: Invalid Simple-Condition: " + condition.dump());
             }
-            std::string name = lower(condition.begin().key());
+            std::string name = asciiLower(condition.begin().key());
             std::optional<std::string> value = valueOf(name);
             if (!value || *value != condition.begin().value().get<std::string>()) {
                 return conditionFailed(condition);
@@ -190,7 +185,7 @@ PostPolicyCheck PostPolicy::checkConditions(const nlohmann::json& policy, const 
             return refusal("InvalidPolicyDocument",
                            "Invalid Policy: Invalid condition: " + condition.dump());
         }
-        std::string op = lower(condition[0]);
+        std::string op = asciiLower(condition[0]);
         if (op == "content-length-range") {
             if (!condition[1].is_number_unsigned() || !condition[2].is_number_unsigned()) {
                 return refusal("InvalidPolicyDocument",
@@ -205,7 +200,7 @@ PostPolicyCheck PostPolicy::checkConditions(const nlohmann::json& policy, const 
             return refusal("InvalidPolicyDocument",
                            "Invalid Policy: Invalid condition: " + condition.dump());
         }
-        std::string name = lower(condition[1].get<std::string>().substr(1));
+        std::string name = asciiLower(condition[1].get<std::string>().substr(1));
         std::string operand = condition[2];
         std::optional<std::string> value = valueOf(name);
         bool met = value && (op == "eq" ? *value == operand : value->rfind(operand, 0) == 0);
@@ -214,7 +209,7 @@ PostPolicyCheck PostPolicy::checkConditions(const nlohmann::json& policy, const 
         covered.push_back(name);
     }
     for (const auto& [name, value] : fields) {
-        std::string lowerName = lower(name);
+        std::string lowerName = asciiLower(name);
         if (exemptField(lowerName))
             continue;
         if (std::find(covered.begin(), covered.end(), lowerName) == covered.end()) {

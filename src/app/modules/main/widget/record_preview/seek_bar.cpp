@@ -18,11 +18,11 @@ namespace {
 
 constexpr int kOuterGap = 48;
 constexpr int kButtonGap = 24;
-constexpr int kIconSize = 36;
+constexpr int kPlayIconSize = 36;
 constexpr int kVolumeIconSize = 24;
 constexpr qint64 kMicrosecondsPerMillisecond = 1000;
 
-QIcon playIcon(const QString& name, int size = kIconSize) {
+QIcon playIcon(const QString& name, int size = kPlayIconSize) {
     QIcon icon;
     for (qreal ratio : {1.0, 2.0}) {
         icon.addPixmap(EditIcon::pixmap(name, AppColors::primary, size, ratio));
@@ -44,7 +44,7 @@ SeekBar::SeekBar(MediaPlayer* player, QWidget* parent) : QWidget(parent), player
 
     play_ = new QToolButton;
     play_->setObjectName(QStringLiteral("playPause"));
-    play_->setIconSize(QSize(kIconSize, kIconSize));
+    play_->setIconSize(QSize(kPlayIconSize, kPlayIconSize));
     play_->setFocusPolicy(Qt::StrongFocus);
     positionLabel_ = new QLabel;
     positionLabel_->setObjectName(QStringLiteral("positionText"));
