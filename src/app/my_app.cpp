@@ -181,16 +181,16 @@ void MyApp::initSystemTray() {
 }
 
 void MyApp::updateTrayEntries() {
+    auto& container = Container::instance();
+    const bool recording = container.hasInstance<RecorderController>() &&
+                           container.find<RecorderController>()->isRecording();
     for (const auto& [name, entry] : trayEntries_) {
         const ShortcutSettings::Action* action = ShortcutSettings::action(name);
         const QKeySequence keys = shortcuts_ && shortcuts_->state(name) == ShortcutState::Active
                                       ? shortcuts_->keys(name)
                                       : QKeySequence();
         // The recording entry starts a recording or stops the running one.
-        auto& container = Container::instance();
-        const QString label = name == QLatin1String("toggleRecording") &&
-                                      container.hasInstance<RecorderController>() &&
-                                      container.find<RecorderController>()->isRecording()
+        const QString label = recording && name == QLatin1String("toggleRecording")
                                   ? QStringLiteral("Stop recording")
                                   : action->label;
         // The menu shows what follows a tab as the entry's shortcut.

@@ -1,7 +1,6 @@
 #include "post_policy.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 

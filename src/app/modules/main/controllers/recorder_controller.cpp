@@ -54,14 +54,14 @@ void RecorderController::setIsRecording(bool recording) {
     isRecording_ = recording;
     elapsedSeconds_ = 0;
     stopTicking();
-    if (recording && withOverlay_) {
-        WindowManager& window = WindowManager::instance();
-        window.setFixedSize(AppConstanst::size);
-        window.alignTopLeft();
-        // After the size: sizing a window ends its full-screen state.
-        window.setFullScreen(true);
-    }
     if (recording) {
+        if (withOverlay_) {
+            WindowManager& window = WindowManager::instance();
+            window.setFixedSize(AppConstanst::size);
+            window.alignTopLeft();
+            // After the size: sizing a window ends its full-screen state.
+            window.setFullScreen(true);
+        }
         tick_ = new QTimer(this);
         tick_->setInterval(1000);
         connect(tick_, &QTimer::timeout, this, [this] {
