@@ -18,8 +18,9 @@ FrameConverter::FrameConverter(int sourceWidth, int sourceHeight, AVPixelFormat 
             recorder_error::kRecordingFailed,
             QString("a %1x%2 picture is too small to record").arg(sourceWidth).arg(sourceHeight));
     }
-    // Bicubic and automatic slice threads are what the ffmpeg command line's scaler uses by
-    // default, so recordings cost the same as theirs.
+    // Bicubic and automatic slice threads, as the ffmpeg command line's scaler. The chroma is
+    // taken from every column and then filtered: the default averages pairs of columns in plain
+    // C, which costs a third more than this vectorised path for 32-bit RGB.
     scaler_.reset(ffmpeg().sws_alloc_context());
     if (!scaler_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
@@ -31,7 +32,7 @@ FrameConverter::FrameConverter(int sourceWidth, int sourceHeight, AVPixelFormat 
     ffmpeg().av_opt_set_int(scaler, "dstw", width_, 0);
     ffmpeg().av_opt_set_int(scaler, "dsth", height_, 0);
     ffmpeg().av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
-    ffmpeg().av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0);
+    ffmpeg().av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC | SWS_FULL_CHR_H_INP, 0);
     ffmpeg().av_opt_set_int(scaler, "threads", 0, 0);
     if (ffmpeg().sws_init_context(scaler, nullptr, nullptr) < 0) {
         throw RecorderError(
@@ -51,7 +52,11 @@ FrameConverter::FrameConverter(int sourceWidth, int sourceHeight, AVPixelFormat 
     }
 }
 
-AVFrame* FrameConverter::convert(const AVPacket& packet) {
+AVFrame* FrameConverter::convert(const AVPacket& packet, int64_t pictureId) {
+    if (pictureId >= 0 && pictureId == convertedId_) {
+        return frame_.get();
+    }
+    convertedId_ = -1;
     const int size = ffmpeg().av_image_get_buffer_size(sourceFormat_, sourceWidth_, sourceHeight_, 1);
     if (size < 0 || packet.size < size || !packet.buf) {
         return nullptr;
@@ -76,6 +81,7 @@ AVFrame* FrameConverter::convert(const AVPacket& packet) {
         ffmpeg().sws_scale_frame(scaler_.get(), frame_.get(), source.get()) < 0) {
         return nullptr;
     }
+    convertedId_ = pictureId;
     return frame_.get();
 }
 

@@ -15,8 +15,10 @@ class FrameConverter {
     int height() const { return height_; }
 
     // Converts one tightly packed picture; nullptr when the packet is shorter than a picture.
-    // The frame stays owned by the converter and is overwritten by the next call.
-    AVFrame* convert(const AVPacket& packet);
+    // The frame stays owned by the converter and is overwritten by the next call. A picture of
+    // the same `pictureId` (FrameSource::pictureId) as the last one converted is not converted
+    // again.
+    AVFrame* convert(const AVPacket& packet, int64_t pictureId);
 
   private:
     int sourceWidth_;
@@ -26,6 +28,7 @@ class FrameConverter {
     int height_;
     av::SwsContextPtr scaler_;
     av::FramePtr frame_;
+    int64_t convertedId_ = -1;  // the picture in frame_, -1 when not known
 };
 
 }  // namespace tandrel

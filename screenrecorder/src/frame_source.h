@@ -19,6 +19,10 @@ class FrameSource {
     // Waits for the next frame time and fills the packet; false once the source is gone (the
     // window closed, the display or the stream went away).
     virtual bool read(AVPacket* packet) = 0;
+
+    // Names the picture of the last read(): the same number again means the same picture, so
+    // its conversion can be kept. -1 when the source cannot tell (every picture is then new).
+    virtual int64_t pictureId() const { return -1; }
 };
 
 }  // namespace tandrel

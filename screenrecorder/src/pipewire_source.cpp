@@ -1,6 +1,5 @@
 #include "pipewire_source.h"
 
-#include <pipewire/pipewire.h>
 #include <spa/buffer/meta.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
@@ -15,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "libload/pipewire_api.h"
 #include "recorder_error.h"
 #include "screenrecorder/recorder_error_codes.h"
 
@@ -50,11 +50,6 @@ int64_t nowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-void initPipeWire() {
-    static std::once_flag once;
-    std::call_once(once, [] { pw_init(nullptr, nullptr); });
 }
 
 // A DMA-BUF plane the stream did not map: mapped for reading while it is copied.
@@ -130,38 +125,47 @@ struct PipeWireSource::Callbacks {
 };
 
 bool PipeWireSource::daemonRunning() {
-    initPipeWire();
-    pw_main_loop* loop = pw_main_loop_new(nullptr);
+    if (loadPipeWire() == nullptr) {
+        return false;
+    }
+    pw_main_loop* loop = pipeWire().pw_main_loop_new(nullptr);
     if (!loop) {
         return false;
     }
-    pw_context* context = pw_context_new(pw_main_loop_get_loop(loop), nullptr, 0);
-    pw_core* core = context ? pw_context_connect(context, nullptr, 0) : nullptr;
+    pw_context* context =
+        pipeWire().pw_context_new(pipeWire().pw_main_loop_get_loop(loop), nullptr, 0);
+    pw_core* core = context ? pipeWire().pw_context_connect(context, nullptr, 0) : nullptr;
     const bool running = core != nullptr;
     if (core) {
-        pw_core_disconnect(core);
+        pipeWire().pw_core_disconnect(core);
     }
     if (context) {
-        pw_context_destroy(context);
+        pipeWire().pw_context_destroy(context);
     }
-    pw_main_loop_destroy(loop);
+    pipeWire().pw_main_loop_destroy(loop);
     return running;
 }
 
 PipeWireSource::PipeWireSource(int fd, quint32 nodeId, int framesPerSecond)
     : framesPerSecond_(framesPerSecond), nodeId_(nodeId) {
-    initPipeWire();
-    loop_ = pw_thread_loop_new("tandrel-screen", nullptr);
-    context_ = loop_ ? pw_context_new(pw_thread_loop_get_loop(loop_), nullptr, 0) : nullptr;
-    if (!context_ || pw_thread_loop_start(loop_) < 0) {
+    QString missing;
+    if (loadPipeWire(&missing) == nullptr) {
+        ::close(fd);
+        throw RecorderError(recorder_error::kPipeWireUnavailable, missing);
+    }
+    loop_ = pipeWire().pw_thread_loop_new("tandrel-screen", nullptr);
+    context_ =
+        loop_ ? pipeWire().pw_context_new(pipeWire().pw_thread_loop_get_loop(loop_), nullptr, 0)
+              : nullptr;
+    if (!context_ || pipeWire().pw_thread_loop_start(loop_) < 0) {
         ::close(fd);
         close();
         throw RecorderError(recorder_error::kPipeWireUnavailable, "cannot start PipeWire");
     }
-    pw_thread_loop_lock(loop_);
-    core_ = pw_context_connect_fd(context_, fd, nullptr, 0);
+    pipeWire().pw_thread_loop_lock(loop_);
+    core_ = pipeWire().pw_context_connect_fd(context_, fd, nullptr, 0);
     if (!core_) {
-        pw_thread_loop_unlock(loop_);
+        pipeWire().pw_thread_loop_unlock(loop_);
         close();
         throw RecorderError(recorder_error::kPipeWireUnavailable,
                             "cannot reach PipeWire through the portal's remote");
@@ -169,11 +173,11 @@ PipeWireSource::PipeWireSource(int fd, quint32 nodeId, int framesPerSecond)
     try {
         connectStream(nodeId);
     } catch (const RecorderError&) {
-        pw_thread_loop_unlock(loop_);
+        pipeWire().pw_thread_loop_unlock(loop_);
         close();
         throw;
     }
-    pw_thread_loop_unlock(loop_);
+    pipeWire().pw_thread_loop_unlock(loop_);
 
     std::unique_lock lock(mutex_);
     const bool answered =
@@ -192,16 +196,17 @@ PipeWireSource::~PipeWireSource() {
 }
 
 void PipeWireSource::connectStream(quint32 nodeId) {
-    stream_ = pw_stream_new(core_, "tandrel-recording",
-                            pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
-                                              "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+    stream_ = pipeWire().pw_stream_new(
+        core_, "tandrel-recording",
+        pipeWire().pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
+                                     PW_KEY_MEDIA_ROLE, "Screen", nullptr));
     if (!stream_) {
         throw RecorderError(recorder_error::kPipeWireUnavailable, "cannot make a PipeWire stream");
     }
     static const pw_stream_events events = Callbacks::events();
     auto* hook = new spa_hook{};
     listener_ = hook;
-    pw_stream_add_listener(stream_, hook, &events, this);
+    pipeWire().pw_stream_add_listener(stream_, hook, &events, this);
     registry_ = pw_core_get_registry(core_, PW_VERSION_REGISTRY, 0);
     if (registry_) {
         static const pw_registry_events registryEvents = Callbacks::registryEvents();
@@ -230,7 +235,7 @@ void PipeWireSource::connectStream(quint32 nodeId) {
         SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &minRate, &maxRate),
         SPA_FORMAT_VIDEO_maxFramerate,
         SPA_POD_CHOICE_RANGE_Fraction(&maxFrameRate, &lowest, &maxFrameRate)));
-    const int connected = pw_stream_connect(
+    const int connected = pipeWire().pw_stream_connect(
         stream_, PW_DIRECTION_INPUT, nodeId,
         pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
     if (connected < 0) {
@@ -264,15 +269,15 @@ void PipeWireSource::onFormat(const spa_pod* param) {
     params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
         SPA_POD_Id(SPA_META_Header), SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
-    pw_stream_update_params(stream_, params, 2);
+    pipeWire().pw_stream_update_params(stream_, params, 2);
 }
 
 void PipeWireSource::onPicture() {
     // Only the newest waiting picture matters.
     pw_buffer* taken = nullptr;
-    while (pw_buffer* next = pw_stream_dequeue_buffer(stream_)) {
+    while (pw_buffer* next = pipeWire().pw_stream_dequeue_buffer(stream_)) {
         if (taken) {
-            pw_stream_queue_buffer(stream_, taken);
+            pipeWire().pw_stream_queue_buffer(stream_, taken);
         }
         taken = next;
     }
@@ -316,7 +321,7 @@ void PipeWireSource::onPicture() {
             changed_.notify_all();
         }
     }
-    pw_stream_queue_buffer(stream_, taken);
+    pipeWire().pw_stream_queue_buffer(stream_, taken);
 }
 
 void PipeWireSource::onEnded(const QString& reason) {
@@ -353,6 +358,7 @@ bool PipeWireSource::read(AVPacket* packet) {
         if (fresh_) {
             shown_.swap(latest_);
             fresh_ = false;
+            ++shownId_;
         }
     }
     // The packet refers to the shown picture, which stays until the next read.
@@ -370,29 +376,29 @@ bool PipeWireSource::read(AVPacket* packet) {
 
 void PipeWireSource::close() {
     if (loop_) {
-        pw_thread_loop_lock(loop_);
+        pipeWire().pw_thread_loop_lock(loop_);
         if (registry_) {
             spa_hook_remove(static_cast<spa_hook*>(registryListener_));
-            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+            pipeWire().pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
             registry_ = nullptr;
         }
         if (stream_) {
-            pw_stream_destroy(stream_);
+            pipeWire().pw_stream_destroy(stream_);
             stream_ = nullptr;
         }
         if (core_) {
-            pw_core_disconnect(core_);
+            pipeWire().pw_core_disconnect(core_);
             core_ = nullptr;
         }
-        pw_thread_loop_unlock(loop_);
-        pw_thread_loop_stop(loop_);
+        pipeWire().pw_thread_loop_unlock(loop_);
+        pipeWire().pw_thread_loop_stop(loop_);
     }
     if (context_) {
-        pw_context_destroy(context_);
+        pipeWire().pw_context_destroy(context_);
         context_ = nullptr;
     }
     if (loop_) {
-        pw_thread_loop_destroy(loop_);
+        pipeWire().pw_thread_loop_destroy(loop_);
         loop_ = nullptr;
     }
     delete static_cast<spa_hook*>(listener_);

@@ -40,6 +40,7 @@ class PipeWireSource : public FrameSource {
     AVPixelFormat pixelFormat() const override { return format_; }
     AVRational timeBase() const override { return AVRational{1, 1000000}; }
     bool read(AVPacket* packet) override;
+    int64_t pictureId() const override { return shownId_; }
 
     // Why the stream ended, once read() has answered false.
     QString endReason() const;
@@ -76,6 +77,7 @@ class PipeWireSource : public FrameSource {
     std::vector<uint8_t> latest_;
     std::vector<uint8_t> shown_;
     bool fresh_ = false;
+    int64_t shownId_ = 0;  // counts the pictures swapped into shown_
     int64_t nextFrameUs_ = -1;
 };
 

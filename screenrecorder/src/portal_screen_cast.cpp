@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 
+#include "libload/pipewire_api.h"
 #include "pipewire_source.h"
 #include "portal/desktop_portal.h"
 #include "portal/portal_request.h"
@@ -52,6 +53,9 @@ Opened refused(const PortalRequest::Response& response, const QString& step) {
             return unavailable();
         default:
             break;
+    }
+    if (QString missing; loadPipeWire(&missing) == nullptr) {
+        return failure(recorder_error::kPipeWireUnavailable, missing);
     }
     if (!PipeWireSource::daemonRunning()) {
         return failure(recorder_error::kPipeWireUnavailable, "PipeWire is not running");

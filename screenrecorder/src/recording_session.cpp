@@ -83,7 +83,8 @@ bool RecordingSession::recordNext() {
     // delivers late pictures back to back, and those whose slot is taken are left out.
     const int64_t index = ffmpeg().av_rescale_q_rnd(packet_->pts - firstPts_, source_->timeBase(),
                                            AVRational{1, framesPerSecond_}, AV_ROUND_NEAR_INF);
-    AVFrame* frame = index > lastFrameIndex_ ? converter_.convert(*packet_) : nullptr;
+    AVFrame* frame =
+        index > lastFrameIndex_ ? converter_.convert(*packet_, source_->pictureId()) : nullptr;
     ffmpeg().av_packet_unref(packet_.get());
     if (frame) {
         frame->pts = index;

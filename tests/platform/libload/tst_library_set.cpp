@@ -7,6 +7,7 @@
 #include "libload/ffmpeg_api.h"
 #include "libload/library_set.h"
 #include "libload/mpv_api.h"
+#include "libload/pipewire_api.h"
 
 using tandrel::LazyApi;
 using tandrel::LibrarySet;
@@ -82,6 +83,7 @@ class LibrarySetTest : public QObject {
         QVERIFY(!mapped("libmpv.so"));
         QVERIFY(!mapped("libavformat.so"));
         QVERIFY(!mapped("libavdevice.so"));
+        QVERIFY(!mapped("libpipewire-0.3.so"));
 
         QVERIFY(tandrel::crypto().EVP_aes_256_cbc() != nullptr);
         QVERIFY(mapped("libcrypto.so"));
@@ -98,6 +100,10 @@ class LibrarySetTest : public QObject {
         QVERIFY2(mpv != nullptr, qPrintable(error));
         QVERIFY(mapped("libmpv.so"));
         QCOMPARE(&tandrel::mpv(), mpv);
+
+        const tandrel::PipeWireApi* pipeWire = tandrel::loadPipeWire(&error);
+        QVERIFY2(pipeWire != nullptr, qPrintable(error));
+        QVERIFY(mapped("libpipewire-0.3.so"));
     }
 };
 
