@@ -269,8 +269,10 @@ int runApplication(int argc, char** argv) {
     const bool hidden = commandLine && commandLine->hidden;
     // A broken build setting ends every start, a handed-over one too.
     BuildConfig::instantiate(EnvConfig::fromSettings());
-    // A running program takes the request at once, before this one opens its window.
-    if (request && !hidden) {
+    // A running program takes a capture or a recording at once, before this one connects to
+    // the display. A plain start skips that round: it is nearly always the only one, and the
+    // claim below still hands it over when another runs.
+    if (request && !hidden && request->action != InstantRequest::Action::Show) {
         QCoreApplication probe(argc, argv);
         QString refusal;
         switch (InstanceClient::offer(*request, &refusal)) {
@@ -308,7 +310,7 @@ int runApplication(int argc, char** argv) {
             if (hidden) {
                 return 0;
             }
-            // Another start won the name meanwhile.
+            // Another program runs: it takes the request (a plain start shows its window).
             const QString refusal = InstanceClient::handOver(*request);
             return refusal.isEmpty() ? 0 : refusedWith(refusal);
         }

@@ -109,6 +109,12 @@ class InstantProgramTest : public QObject {
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(instanceRunning(), 30000);
 
+        // A plain start finds the running program after connecting to the display, and leaves
+        // the window to it.
+        const Run plain = runProgram({});
+        QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
+        QCOMPARE(first.state(), QProcess::Running);
+
         const Run second = runProgram({"capture", "screen", "--upload"});
         QVERIFY2(second.exitCode == 0, qPrintable(second.err));
         QTRY_COMPARE_WITH_TIMEOUT(screenshots(session.documents()).size(), 1, 20000);
