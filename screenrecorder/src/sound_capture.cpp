@@ -89,45 +89,101 @@ void SoundCapture::onRead(pa_stream*, size_t, void* self) {
     static_cast<SoundCapture*>(self)->read();
 }
 
-void SoundCapture::read() {
-    pa_usec_t latency = 0;
-    int negative = 0;
-    if (pulse().pa_stream_get_latency(stream_, &latency, &negative) == 0) {
-        // Sound rendered ahead (a negative latency) shows no picture yet. Outputs without a
-        // card start with seconds of latency; beyond that the figure is no capture time.
-        latencyUs_ = negative ? 0 : std::min<int64_t>(int64_t(latency), kMaxLatencyUs);
+void SoundCapture::onTimingUpdate(pa_stream*, int, void* self) {
+    // A failed report leaves the last one, the best figure there is.
+    static_cast<SoundCapture*>(self)->startTiming();
+}
+
+void SoundCapture::startTiming() {
+    timing_ = Timing::Known;
+    if (!untimed_.empty()) {
+        placeUntimed(monotonicNowUs() - latencyUs());
     }
-    // The oldest unread sample was captured one latency ago; the following ones follow it
-    // sample by sample.
-    int64_t firstSampleUs = monotonicNowUs() - latencyUs_;
+}
+
+int64_t SoundCapture::latencyUs() {
+    const pa_timing_info* info = pulse().pa_stream_get_timing_info(stream_);
+    if (info == nullptr || info->read_index_corrupt || info->write_index_corrupt) {
+        return latencyUs_;
+    }
+    // At the report the newest sample had just left the source, the source's latency after
+    // its capture, with write - read bytes still to read before it; since then, time passed.
+    constexpr int64_t kBytesPerSecond = int64_t(kRate) * kChannels * sizeof(float);
+    const int64_t latency = int64_t(pulse().pa_timeval_age(&info->timestamp)) +
+                            int64_t(info->source_usec) +
+                            (info->write_index - info->read_index) * 1000000 / kBytesPerSecond;
+    // Sound delivered in blocks can seem captured a little ahead. Outputs without a card start
+    // with seconds of latency; beyond that the figure is no capture time.
+    latencyUs_ = std::clamp<int64_t>(latency, 0, kMaxLatencyUs);
+    return latencyUs_;
+}
+
+void SoundCapture::read() {
+    // A stream's first timing report is made when it connects, before its sound flows: the
+    // wait until the first sample reads as hundreds of milliseconds of latency. Sound is stamped
+    // once a report made while it flows has come (one round trip).
+    if (timing_ == Timing::Unasked) {
+        timing_ = Timing::Asked;
+        pa_operation* update =
+            pulse().pa_stream_update_timing_info(stream_, &SoundCapture::onTimingUpdate, this);
+        if (update != nullptr) {
+            pulse().pa_operation_unref(update);
+        } else {
+            startTiming();
+        }
+    }
+    // A server that does not answer in a second: its first report it is.
+    if (timing_ == Timing::Asked && untimedSamples_ >= int64_t(kRate) * kChannels) {
+        startTiming();
+    }
+    const bool timed = timing_ == Timing::Known;
+    int64_t firstSampleUs = timed ? monotonicNowUs() - latencyUs() : 0;
     for (;;) {
         const void* data = nullptr;
         size_t bytes = 0;
         if (pulse().pa_stream_peek(stream_, &data, &bytes) < 0 || bytes == 0) {
             return;
         }
-        const size_t count = bytes / sizeof(float);
+        size_t count = bytes / sizeof(float);
+        count -= count % kChannels;
+        SoundChunk chunk{firstSampleUs, {}};
         if (data != nullptr) {
-            append(firstSampleUs, static_cast<const float*>(data), count);
+            const auto* samples = static_cast<const float*>(data);
+            chunk.samples.assign(samples, samples + count);
         } else {
             // A hole in the server's buffer is silence of that length.
-            const std::vector<float> silence(count, 0.0f);
-            append(firstSampleUs, silence.data(), count);
+            chunk.samples.assign(count, 0.0f);
         }
         pulse().pa_stream_drop(stream_);
         firstSampleUs += int64_t(count / kChannels) * 1000000 / kRate;
+        if (timed) {
+            append(std::move(chunk));
+        } else {
+            untimedSamples_ += int64_t(count);
+            untimed_.push_back(std::move(chunk));
+        }
     }
 }
 
-void SoundCapture::append(int64_t firstSampleUs, const float* samples, size_t count) {
-    count -= count % kChannels;
+void SoundCapture::placeUntimed(int64_t nextSampleUs) {
+    int64_t firstSampleUs = nextSampleUs - untimedSamples_ / kChannels * 1000000 / kRate;
+    for (SoundChunk& chunk : untimed_) {
+        chunk.firstSampleUs = firstSampleUs;
+        firstSampleUs += int64_t(chunk.samples.size() / kChannels) * 1000000 / kRate;
+        append(std::move(chunk));
+    }
+    untimed_.clear();
+    untimedSamples_ = 0;
+}
+
+void SoundCapture::append(SoundChunk chunk) {
     float peak = 0;
-    for (size_t i = 0; i < count; ++i) {
-        peak = std::max(peak, std::fabs(samples[i]));
+    for (const float sample : chunk.samples) {
+        peak = std::max(peak, std::fabs(sample));
     }
     std::lock_guard guard(mutex_);
-    chunks_.push_back(SoundChunk{firstSampleUs, std::vector<float>(samples, samples + count)});
-    bufferedSamples_ += count;
+    bufferedSamples_ += chunk.samples.size();
+    chunks_.push_back(std::move(chunk));
     while (bufferedSamples_ > kMaxBufferedSamples && chunks_.size() > 1) {
         bufferedSamples_ -= chunks_.front().samples.size();
         chunks_.erase(chunks_.begin());

@@ -44,12 +44,23 @@ class SoundCapture {
   private:
     static void onStreamState(pa_stream* stream, void* self);
     static void onRead(pa_stream* stream, size_t bytes, void* self);
+    static void onTimingUpdate(pa_stream* stream, int success, void* self);
     void read();
-    void append(int64_t firstSampleUs, const float* samples, size_t count);
+    // How long ago the oldest unread sample was captured, by the server's last timing report.
+    int64_t latencyUs();
+    void startTiming();
+    // Stamps the sound read before the timing was known: it ends where `nextSampleUs` begins.
+    void placeUntimed(int64_t nextSampleUs);
+    void append(SoundChunk chunk);
 
     PulseConnection connection_;
     pa_stream* stream_ = nullptr;
     int64_t latencyUs_ = 0;
+    // Touched on the connection's thread only.
+    enum class Timing { Unasked, Asked, Known };
+    Timing timing_ = Timing::Unasked;
+    std::vector<SoundChunk> untimed_;
+    int64_t untimedSamples_ = 0;
 
     std::mutex mutex_;
     std::vector<SoundChunk> chunks_;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -18,10 +19,13 @@
 #include "screenrecorder/recorder_error_codes.h"
 #include "screenrecorder/screen_recorder_channel.h"
 #include "screenrecorder/sound_level_meter.h"
+#include "sound_capture.h"
 #include "sound_server.h"
 
 using tandrel::MethodResult;
 using tandrel::ScreenRecorderChannel;
+using tandrel::SoundCapture;
+using tandrel::SoundChunk;
 using tandrel::SoundLevelMeter;
 using tandrel::test::MovingWindow;
 using tandrel::test::SoundServer;
@@ -171,6 +175,7 @@ class RecordingSoundTest : public QObject {
     void rejectsBadSoundArguments();
     void listsTheMicrophonesDefaultFirst();
     void metersTheMicrophoneLevel();
+    void stampsTheSoundWhenItWasCaptured();
 
   private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -386,6 +391,45 @@ void RecordingSoundTest::metersTheMicrophoneLevel() {
     meter.listen("nowhere");
     QTRY_COMPARE(unavailable.count(), 1);
     QVERIFY(levels.isEmpty());
+}
+
+// The picture is placed by when it was grabbed, the sound by these stamps: a stamp off by a
+// latency the server misreports moves the sound against the picture.
+void RecordingSoundTest::stampsTheSoundWhenItWasCaptured() {
+    const auto nowUs = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const int64_t connectedUs = nowUs();
+    SoundCapture capture("mic");
+    std::vector<SoundChunk> chunks;
+    // Five seconds of sound: past the stream's first timing reports, which the server makes
+    // every so often at first.
+    int64_t frames = 0;
+    while (frames < 5 * kRate && nowUs() - connectedUs < 20000000) {
+        QTest::qWait(50);
+        for (SoundChunk& chunk : capture.take()) {
+            // Nothing is taken before it was captured.
+            QVERIFY(chunk.firstSampleUs <= nowUs());
+            frames += int64_t(chunk.samples.size()) / SoundCapture::kChannels;
+            chunks.push_back(std::move(chunk));
+        }
+    }
+    QCOMPARE_GE(frames, 5 * kRate);
+    // A stream carries only sound captured since it connected, but for the source's latency.
+    QVERIFY2(chunks.front().firstSampleUs >= connectedUs - 50000,
+             qPrintable(QString("the first sound is stamped %1 ms before the stream connected")
+                            .arg((connectedUs - chunks.front().firstSampleUs) / 1000)));
+    // The stamps follow the sound sample by sample: the server's clock is the system's here.
+    int64_t framesBefore = 0;
+    for (const SoundChunk& chunk : chunks) {
+        const int64_t expectedUs = chunks.front().firstSampleUs + framesBefore * 1000000 / kRate;
+        QVERIFY2(std::abs(chunk.firstSampleUs - expectedUs) < 50000,
+                 qPrintable(QString("a stamp jumps by %1 ms")
+                                .arg((chunk.firstSampleUs - expectedUs) / 1000)));
+        framesBefore += int64_t(chunk.samples.size()) / SoundCapture::kChannels;
+    }
 }
 
 QTEST_MAIN(RecordingSoundTest)

@@ -5,6 +5,7 @@
 #include <pulse/introspect.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 
 #include <QString>
 
@@ -15,9 +16,10 @@
     X(pa_context_get_server_info) X(pa_context_get_source_info_list) X(pa_context_get_state)     \
     X(pa_context_new) X(pa_context_set_state_callback) X(pa_context_unref)                       \
     X(pa_operation_get_state) X(pa_operation_unref) X(pa_stream_connect_record)                  \
-    X(pa_stream_disconnect) X(pa_stream_drop) X(pa_stream_get_latency) X(pa_stream_get_state)    \
+    X(pa_stream_disconnect) X(pa_stream_drop) X(pa_stream_get_state) X(pa_stream_get_timing_info) \
     X(pa_stream_new) X(pa_stream_peek) X(pa_stream_set_read_callback)                            \
-    X(pa_stream_set_state_callback) X(pa_stream_unref) X(pa_strerror)                            \
+    X(pa_stream_set_state_callback) X(pa_stream_unref) X(pa_stream_update_timing_info)           \
+    X(pa_strerror) X(pa_timeval_age)                                                              \
     X(pa_threaded_mainloop_free) X(pa_threaded_mainloop_get_api) X(pa_threaded_mainloop_lock)    \
     X(pa_threaded_mainloop_new) X(pa_threaded_mainloop_signal) X(pa_threaded_mainloop_start)     \
     X(pa_threaded_mainloop_stop) X(pa_threaded_mainloop_unlock) X(pa_threaded_mainloop_wait)
