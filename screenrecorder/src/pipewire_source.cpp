@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "libload/pipewire_api.h"
+#include "monotonic_clock.h"
 #include "recorder_error.h"
 #include "screenrecorder/recorder_error_codes.h"
 
@@ -44,12 +45,6 @@ AVPixelFormat avFormatOf(uint32_t spa) {
         }
     }
     return AV_PIX_FMT_NONE;
-}
-
-int64_t nowUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 // A DMA-BUF plane the stream did not map: mapped for reading while it is copied.
@@ -340,7 +335,7 @@ QString PipeWireSource::endReason() const {
 
 bool PipeWireSource::read(AVPacket* packet) {
     const int64_t interval = 1000000 / framesPerSecond_;
-    const int64_t now = nowUs();
+    const int64_t now = monotonicNowUs();
     // Behind the grid (the encoder was held up) the missed frames follow at once, so the file
     // keeps its rate; only after a long stall does the grid start again from now.
     if (nextFrameUs_ < 0 || now - nextFrameUs_ > kCatchUpUs) {

@@ -1,9 +1,9 @@
 #include "sound_capture.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
+#include "monotonic_clock.h"
 #include "recorder_error.h"
 #include "screenrecorder/recorder_error_codes.h"
 
@@ -15,13 +15,6 @@ namespace {
 constexpr size_t kMaxBufferedSamples = size_t(SoundCapture::kRate) * SoundCapture::kChannels * 10;
 constexpr int kFragmentMs = 20;
 constexpr int64_t kMaxLatencyUs = 5000000;
-
-int64_t monotonicNowUs() {
-    // steady_clock is CLOCK_MONOTONIC, the clock of av_gettime_relative().
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 }  // namespace
 

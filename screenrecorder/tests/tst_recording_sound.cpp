@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "screenrecorder/recorder_error_codes.h"
 #include "screenrecorder/screen_recorder_channel.h"
 #include "screenrecorder/sound_level_meter.h"
+#include "monotonic_clock.h"
 #include "sound_capture.h"
 #include "sound_server.h"
 
@@ -396,11 +396,7 @@ void RecordingSoundTest::metersTheMicrophoneLevel() {
 // The picture is placed by when it was grabbed, the sound by these stamps: a stamp off by a
 // latency the server misreports moves the sound against the picture.
 void RecordingSoundTest::stampsTheSoundWhenItWasCaptured() {
-    const auto nowUs = [] {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
+    const auto nowUs = &tandrel::monotonicNowUs;
     const int64_t connectedUs = nowUs();
     SoundCapture capture("mic");
     std::vector<SoundChunk> chunks;
