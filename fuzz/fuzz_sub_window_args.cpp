@@ -2,7 +2,7 @@
 // the command line another process wrote.
 #include <QStringList>
 
-#include "app/sub_window.h"
+#include "app/core/utils/sub_window_arguments.h"
 #include "fuzz_support.h"
 
 using namespace tandrel;

@@ -6,7 +6,7 @@
 #include <QCoro/QCoroSignal>
 #include <cstdio>
 
-#include "app/sub_window_opener.h"
+#include "app/core/utils/sub_window_opener.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/multi_window.h"
 

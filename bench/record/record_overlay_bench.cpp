@@ -13,9 +13,9 @@
 
 #include <cstdio>
 
-#include "app/bindings/data_layer.h"
 #include "app/bindings/initial_binding.h"
 #include "app/core/values/app_constanst.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/on_recording/bindings/on_recording_binding.h"
 #include "app/modules/on_recording/views/on_recording_view.h"

@@ -14,8 +14,8 @@
 #include <QUrlQuery>
 #include <cstdio>
 
-#include "app/bindings/data_layer.h"
 #include "app/bindings/initial_binding.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/bindings/main_binding.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "flavors/build_config.h"

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "app/sub_window.h"
+#include "app/core/utils/sub_window_arguments.h"
 
 class QWidget;
 

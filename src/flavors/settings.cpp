@@ -1,6 +1,6 @@
 #include "flavors/settings.h"
 
-#include "app/core/utils/chat_cipher.h"
+#include "flavors/chat_cipher_key.h"
 
 #include <QHostAddress>
 #include <QUrl>
@@ -31,7 +31,7 @@ QString checkedOrigin(const char* name, const char* fallback) {
 
 QString checkedChatCipherKey() {
     const QString key = setting("TANDREL_CHAT_CIPHER_KEY", TANDREL_DEFAULT_CHAT_CIPHER_KEY);
-    const QString problem = ChatCipher::keyProblem(key);
+    const QString problem = ChatCipherKey::problem(key);
     if (!problem.isEmpty()) {
         // A wrong key would encrypt messages that no other chat client can read.
         std::fprintf(stderr, "TANDREL_CHAT_CIPHER_KEY: %s\n", qPrintable(problem));

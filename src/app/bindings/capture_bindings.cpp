@@ -1,9 +1,9 @@
 #include "app/bindings/capture_bindings.h"
 
-#include "app/bindings/data_layer.h"
-#include "platform/capture/screen_capture.h"
+#include "app/data/data_layer.h"
 #include "platform/capture/capture_backend.h"
 #include "platform/capture/capture_layer.h"
+#include "platform/capture/screen_capture.h"
 
 namespace tandrel {
 

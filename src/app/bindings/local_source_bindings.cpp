@@ -1,6 +1,6 @@
 #include "app/bindings/local_source_bindings.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/data/local/notif_local_data_source_impl.h"
 #include "app/data/local/profile_local_data_source_impl.h"
 

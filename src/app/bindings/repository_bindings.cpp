@@ -1,13 +1,13 @@
 #include "app/bindings/repository_bindings.h"
 
-#include "app/bindings/data_layer.h"
-#include "app/data/repository/channel_repository_impl.h"
-#include "app/data/repository/project_repository_impl.h"
+#include "app/data/data_layer.h"
 #include "app/data/repository/app_repository_impl.h"
 #include "app/data/repository/auth_repository_impl.h"
+#include "app/data/repository/channel_repository_impl.h"
 #include "app/data/repository/file_repository_impl.h"
 #include "app/data/repository/notif_repository_impl.h"
 #include "app/data/repository/profile_repository_impl.h"
+#include "app/data/repository/project_repository_impl.h"
 #include "app/data/repository/workspace_repository_impl.h"
 
 namespace tandrel {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/instant/instant_request.h"
+#include "app/core/model/instant_request.h"
 
 namespace tandrel {
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <functional>
 
-#include "app/instant/instant_request.h"
+#include "app/core/model/instant_request.h"
 
 namespace tandrel {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/instant/instant_request.h"
+#include "app/core/model/instant_request.h"
 
 namespace tandrel {
 

@@ -8,14 +8,14 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/helper/copy_handover.h"
+#include "app/core/utils/sub_window_opener.h"
 #include "app/core/values/app_utils.h"
+#include "app/data/data_layer.h"
 #include "app/data/model/recorder.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/recorder_view.h"
-#include "app/sub_window_opener.h"
 #include "platform/capture/png_file_writer.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/notices.h"

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <optional>
 
-#include "app/instant/instant_request.h"
+#include "app/core/model/instant_request.h"
 
 class QWidget;
 

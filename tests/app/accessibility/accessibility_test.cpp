@@ -16,8 +16,8 @@
 #include <functional>
 #include <set>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/values/app_constanst.h"
+#include "app/data/data_layer.h"
 #include "app/modules/channel/controllers/channel_controller.h"
 #include "app/modules/channel/widget/item_chat.h"
 #include "app/modules/main/controllers/file_controller.h"

@@ -9,16 +9,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/bindings/data_layer.h"
 #include "app/bindings/initial_binding.h"
 #include "app/core/helper/apple_sign_in.h"
-#include "app/core/widget/header_main.h"
+#include "app/data/data_layer.h"
 #include "app/modules/auth/signin/bindings/signin_binding.h"
 #include "app/modules/auth/signin/controllers/signin_controller.h"
 #include "app/modules/auth/signin/views/signin_view.h"
 #include "app/modules/main/bindings/setting_binding.h"
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/views/setting_view.h"
+#include "app/modules/main/widget/header_main.h"
 #include "app/modules/profile/bindings/profile_binding.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 #include "app/modules/workspace/bindings/workspace_binding.h"

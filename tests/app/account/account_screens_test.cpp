@@ -10,10 +10,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/bindings/data_layer.h"
 #include "app/bindings/initial_binding.h"
-#include "app/core/widget/header_main.h"
 #include "app/core/widget/ripple.h"
+#include "app/data/data_layer.h"
 #include "app/data/repository/app_repository.h"
 #include "app/data/repository/profile_repository.h"
 #include "app/data/repository/workspace_repository.h"
@@ -23,6 +22,7 @@
 #include "app/modules/auth/signup/views/signup_view.h"
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/views/setting_view.h"
+#include "app/modules/main/widget/header_main.h"
 #include "app/modules/main/widget/modal_update.h"
 #include "app/modules/main/widget/session_start_switch.h"
 #include "app/modules/profile/bindings/profile_binding.h"
@@ -34,8 +34,8 @@
 #include "flavors/settings.h"
 #include "platform/connectivity.h"
 #include "platform/container.h"
-#include "platform/router.h"
 #include "platform/notices.h"
+#include "platform/router.h"
 #include "platform/router_host.h"
 #include "platform/session/session_autostart.h"
 #include "platform/storage_box.h"

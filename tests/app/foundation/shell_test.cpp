@@ -9,13 +9,13 @@
 #include <QtTest>
 
 #include "app/connectivity_notifier.h"
+#include "app/core/utils/sub_window_arguments.h"
 #include "app/core/values/app_constanst.h"
 #include "app/my_app.h"
-#include "app/sub_window.h"
 #include "app/window_ready_sequence.h"
-#include "platform/connectivity.h"
 #include "flavors/build_config.h"
 #include "flavors/settings.h"
+#include "platform/connectivity.h"
 #include "platform/notice_overlay.h"
 #include "platform/notices.h"
 #include "platform/storage_box.h"

@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/instant/instant_capture.h"
 #include "app_session.h"
 #include "platform/capture/capture_overlay.h"

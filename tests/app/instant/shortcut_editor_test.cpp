@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/instant/instant_shortcuts.h"
-#include "app/instant/shortcut_settings.h"
+#include "app/core/shortcuts/instant_shortcuts.h"
+#include "app/core/shortcuts/shortcut_settings.h"
 #include "app/modules/main/widget/shortcut_editor.h"
 #include "platform/storage_box.h"
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/instant/shortcut_settings.h"
+#include "app/core/shortcuts/shortcut_settings.h"
 #include "platform/storage_box.h"
 
 using tandrel::Json;

@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"

@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <set>
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/notif/controllers/notif_controller.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 #include "app_session.h"

@@ -7,14 +7,14 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-#include "app/bindings/data_layer.h"
+#include "app/core/utils/sub_window_opener.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/capture_view.h"
 #include "app/modules/main/views/main_tab_view.h"
 #include "app/modules/main/widget/capture_button.h"
-#include "app/sub_window_opener.h"
 #include "app_session.h"
 #include "platform/multi_window.h"
 #include "standin_process.h"

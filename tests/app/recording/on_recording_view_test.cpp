@@ -8,8 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/values/app_constanst.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/widget/image_edit/edit_settings_panel.h"
 #include "app/modules/main/widget/image_edit/edit_tool_button.h"

@@ -11,9 +11,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/values/app_constanst.h"
 #include "app/core/widget/level_meter.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/recorder_view.h"
 #include "app/modules/main/widget/image_edit/edit_tool_button.h"

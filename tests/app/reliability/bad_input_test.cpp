@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/core/utils/sub_window_arguments.h"
 #include "app/data/model/response/get_workspace_response.h"
 #include "app/data/model/upload_list_text.h"
 #include "app/network/http_types.h"
 #include "app/network/pretty_dio_logger.h"
-#include "app/sub_window.h"
 #include "platform/storage_box.h"
 
 using namespace tandrel;

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/bindings/data_layer.h"
 #include "app/bindings/initial_binding.h"
+#include "app/data/data_layer.h"
 #include "app/data/remote/file_storage_client.h"
 #include "app/modules/auth/signin/bindings/signin_binding.h"
 #include "app/modules/auth/signin/controllers/signin_controller.h"

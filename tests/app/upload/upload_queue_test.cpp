@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/data/local/pending_upload_stash.h"
 #include "app/data/model/upload_list_text.h"
 #include "app/modules/main/controllers/file_controller.h"

@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/data/model/upload_list_text.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app_session.h"

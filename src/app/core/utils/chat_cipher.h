@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "flavors/chat_cipher_key.h"
+
 namespace tandrel {
 
 // The chat's message encryption, shared with every other client of the chat: AES-256-CBC with
@@ -11,23 +13,13 @@ namespace tandrel {
 // in standard Base64.
 class ChatCipher {
   public:
-    // Characters in the shared key text.
-    static constexpr int kKeyLength = 18;
+    static constexpr int kKeyLength = ChatCipherKey::kLength;
 
     // Throws std::invalid_argument when the key text is not kKeyLength characters long.
     explicit ChatCipher(const QString& keyText);
 
-    // Why a key text cannot serve; empty when it can. Inline: the settings check it before
-    // anything else of the program is there.
-    static QString keyProblem(const QString& keyText) {
-        const qsizetype length = keyText.toUcs4().size();
-        if (length == kKeyLength) {
-            return {};
-        }
-        return QStringLiteral("The chat cipher key must be %1 characters long (it has %2)")
-            .arg(kKeyLength)
-            .arg(length);
-    }
+    // Why a key text cannot serve; empty when it can.
+    static QString keyProblem(const QString& keyText) { return ChatCipherKey::problem(keyText); }
 
     QString encrypt(const QString& plainText) const;
 

@@ -1,6 +1,6 @@
 #include "app/data/repository/app_repository_impl.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 
 namespace tandrel {
 

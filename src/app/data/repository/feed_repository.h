@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/core/utils/connection.h"
+#include "app/data/connection.h"
 
 namespace tandrel {
 

@@ -1,6 +1,6 @@
 #include "app/data/repository/notif_repository_impl.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/data/repository/feed_repository.h"
 
 namespace tandrel {

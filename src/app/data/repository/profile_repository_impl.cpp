@@ -1,7 +1,7 @@
 #include "app/data/repository/profile_repository_impl.h"
 
-#include "app/bindings/data_layer.h"
-#include "app/core/utils/connection.h"
+#include "app/data/connection.h"
+#include "app/data/data_layer.h"
 
 namespace tandrel {
 

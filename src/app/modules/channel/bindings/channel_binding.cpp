@@ -1,6 +1,6 @@
 #include "app/modules/channel/bindings/channel_binding.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/channel/controllers/channel_controller.h"
 
 namespace tandrel {

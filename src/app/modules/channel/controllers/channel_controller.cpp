@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/utils/chat_cipher.h"
+#include "app/data/data_layer.h"
 #include "app/modules/channel/controllers/chat_message_builder.h"
 #include "app/modules/channel/controllers/conversation_rules.h"
 #include "flavors/settings.h"

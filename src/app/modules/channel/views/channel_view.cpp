@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/custom_app_bar.h"
 #include "app/core/widget/custom_button.h"
+#include "app/data/data_layer.h"
 #include "app/modules/channel/widget/channel_list.h"
 
 namespace tandrel {

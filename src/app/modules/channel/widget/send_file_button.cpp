@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/custom_button.h"
+#include "app/data/data_layer.h"
 #include "app/modules/channel/controllers/channel_controller.h"
 #include "app/modules/project/controllers/create_task_controller.h"
 #include "platform/notices.h"

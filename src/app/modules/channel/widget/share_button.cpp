@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/utils/app_images.h"
 #include "app/core/widget/avatar.h"
 #include "app/core/widget/chip.h"
 #include "app/core/widget/flow_layout.h"
 #include "app/core/widget/tap_row.h"
+#include "app/data/data_layer.h"
 #include "app/modules/channel/controllers/channel_controller.h"
 #include "app/modules/channel/controllers/conversation_rules.h"
 #include "app/modules/channel/widget/modal_channel.h"

@@ -1,6 +1,6 @@
 #include "app/modules/main/bindings/setting_binding.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/setting_controller.h"
 
 namespace tandrel {

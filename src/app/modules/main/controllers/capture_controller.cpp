@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <chrono>
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "platform/capture/screen_capture.h"
 
 namespace tandrel {

@@ -2,9 +2,9 @@
 
 #include <QTimer>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/helper/session_reset.h"
 #include "app/core/helper/version_compare.h"
+#include "app/data/data_layer.h"
 #include "flavors/settings.h"
 
 namespace tandrel {

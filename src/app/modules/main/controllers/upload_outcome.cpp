@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
-#include "app/core/utils/connection.h"
 #include "app/core/utils/upload_retry_policy.h"
+#include "app/data/connection.h"
 #include "app/network/exceptions/app_exception.h"
 #include "app/network/exceptions/base_api_exception.h"
 #include "app/network/exceptions/network_exception.h"

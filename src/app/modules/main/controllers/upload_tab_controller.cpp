@@ -5,11 +5,11 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/utils/backoff_clock.h"
-#include "app/core/utils/connection.h"
 #include "app/core/utils/upload_activity.h"
 #include "app/core/utils/upload_retry_policy.h"
+#include "app/data/connection.h"
+#include "app/data/data_layer.h"
 #include "app/data/local/pending_upload_stash.h"
 #include "app/data/model/upload_list_text.h"
 #include "app/data/remote/file_storage_client.h"

@@ -14,10 +14,10 @@
 
 #include "app/core/helper/copy_handover.h"
 #include "app/core/helper/picture_save_as.h"
+#include "app/core/utils/sub_window_arguments.h"
 #include "app/modules/main/widget/fitted_image.h"
 #include "app/modules/main/widget/hand_off_text.h"
 #include "app/modules/main/widget/preview_bar.h"
-#include "app/sub_window.h"
 #include "flavors/app_logger.h"
 #include "platform/canvas/png_encoder.h"
 #include "platform/cropper/image_cropper.h"

@@ -7,13 +7,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
+#include "app/core/utils/sub_window_opener.h"
 #include "app/core/values/app_colors.h"
 #include "app/core/values/app_utils.h"
 #include "app/core/widget/custom_button.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/widget/capture_button.h"
-#include "app/sub_window_opener.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/notices.h"
 

@@ -4,8 +4,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/helper/copy_handover.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"

@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
-#include "app/core/widget/header_main.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/views/main_tab_view.h"
+#include "app/modules/main/widget/header_main.h"
 #include "app/modules/main/widget/modal_update.h"
 
 namespace tandrel {

@@ -11,11 +11,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/utils/sub_window_arguments.h"
 #include "app/modules/main/views/annonation_video_view.h"
 #include "app/modules/main/widget/hand_off_text.h"
 #include "app/modules/main/widget/preview_bar.h"
 #include "app/modules/main/widget/record_preview/seek_bar.h"
-#include "app/sub_window.h"
 #include "platform/multi_window.h"
 #include "platform/notices.h"
 #include "platform/player/media_player.h"

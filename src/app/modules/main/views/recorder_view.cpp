@@ -16,18 +16,18 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/bindings/data_layer.h"
 #include "app/bindings/recorder_channel_binding.h"
 #include "app/core/utils/app_images.h"
+#include "app/core/utils/sub_window_opener.h"
 #include "app/core/values/app_constanst.h"
 #include "app/core/values/app_utils.h"
 #include "app/core/widget/loading.h"
+#include "app/data/data_layer.h"
 #include "app/data/model/recorder.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/widget/modal_record_type.h"
 #include "app/modules/main/widget/modal_select_window.h"
 #include "app/modules/main/widget/record_sound_picker.h"
-#include "app/sub_window_opener.h"
 #include "flavors/app_logger.h"
 #include "platform/media/media_probe.h"
 #include "platform/notices.h"

@@ -5,13 +5,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/helper/web_pages.h"
+#include "app/core/shortcuts/instant_shortcuts.h"
 #include "app/core/utils/app_images.h"
 #include "app/core/widget/custom_app_bar.h"
 #include "app/core/widget/custom_button.h"
 #include "app/core/widget/ripple.h"
-#include "app/instant/instant_shortcuts.h"
+#include "app/data/data_layer.h"
 #include "app/modules/auth/signin/widget/account_texts.h"
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/widget/session_start_switch.h"

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app/modules/main/widget/custom_drop_file.h"
 #include "app/modules/main/widget/tab_files_section.h"

@@ -1,6 +1,6 @@
 #include "app/modules/main/widget/tabs.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"

@@ -1,6 +1,6 @@
 #include "app/modules/notif/bindings/notif_binding.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/notif/controllers/notif_controller.h"
 
 namespace tandrel {

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 
 namespace tandrel {
 

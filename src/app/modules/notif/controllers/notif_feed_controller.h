@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/base/paging_controller.h"
+#include "app/data/data_layer.h"
 #include "app/data/model/request/notif_page_params.h"
 #include "app/data/model/response/notif_list_response.h"
 #include "app/data/repository/notif_repository.h"

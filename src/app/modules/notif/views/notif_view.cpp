@@ -4,9 +4,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/custom_app_bar.h"
 #include "app/core/widget/tab_group.h"
+#include "app/data/data_layer.h"
 #include "app/modules/notif/controllers/notif_controller.h"
 #include "app/modules/notif/views/notif_chat_feed_view.h"
 #include "app/modules/notif/views/notif_project_view.h"

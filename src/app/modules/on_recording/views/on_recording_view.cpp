@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/checked_action.h"
 #include "app/core/widget/level_meter.h"
+#include "app/data/data_layer.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/image_edit_view.h"
 #include "app/modules/main/widget/image_edit/edit_icon.h"

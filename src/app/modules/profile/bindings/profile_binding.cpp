@@ -1,6 +1,6 @@
 #include "app/modules/profile/bindings/profile_binding.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 
 namespace tandrel {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/helper/session_reset.h"
+#include "app/data/data_layer.h"
 
 namespace tandrel {
 

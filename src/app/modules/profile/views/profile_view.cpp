@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/utils/app_images.h"
 #include "app/core/widget/avatar.h"
 #include "app/core/widget/custom_app_bar.h"
 #include "app/core/widget/ripple.h"
+#include "app/data/data_layer.h"
 #include "app/modules/auth/signin/widget/link_button.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 #include "platform/router.h"

@@ -1,6 +1,6 @@
 #include "app/modules/project/bindings/project_binding.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/project/controllers/create_task_controller.h"
 #include "app/modules/project/controllers/project_controller.h"
 #include "app/modules/project/controllers/section_controller.h"

@@ -1,7 +1,7 @@
 #include "app/modules/project/controllers/create_task_controller.h"
 
-#include "app/bindings/data_layer.h"
 #include "app/core/values/attachment_type.h"
+#include "app/data/data_layer.h"
 #include "platform/notices.h"
 
 namespace tandrel {

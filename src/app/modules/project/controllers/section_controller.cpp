@@ -1,6 +1,6 @@
 #include "app/modules/project/controllers/section_controller.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "platform/router.h"
 
 namespace tandrel {

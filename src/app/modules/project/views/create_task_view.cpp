@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/custom_app_bar.h"
 #include "app/core/widget/custom_button.h"
 #include "app/core/widget/tap_row.h"
+#include "app/data/data_layer.h"
 #include "app/modules/project/controllers/create_task_controller.h"
 #include "app/modules/project/views/project_view.h"
 #include "app/modules/project/views/section_view.h"

@@ -1,8 +1,8 @@
 #include "app/modules/project/views/section_view.h"
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/custom_app_bar.h"
 #include "app/core/widget/paged_list.h"
+#include "app/data/data_layer.h"
 #include "app/modules/project/controllers/section_controller.h"
 #include "app/modules/project/widget/item_section.h"
 #include "platform/router.h"

@@ -7,12 +7,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/utils/app_images.h"
 #include "app/core/widget/avatar.h"
 #include "app/core/widget/elided_label.h"
 #include "app/core/widget/paged_list.h"
 #include "app/core/widget/search_field.h"
+#include "app/data/data_layer.h"
 #include "app/modules/project/controllers/create_task_controller.h"
 #include "app/modules/project/controllers/section_controller.h"
 #include "app/modules/project/widget/item_section.h"

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/picker_dialog.h"
+#include "app/data/data_layer.h"
 #include "app/modules/project/controllers/create_task_controller.h"
 #include "app/modules/project/controllers/project_controller.h"
 #include "app/modules/project/controllers/section_controller.h"

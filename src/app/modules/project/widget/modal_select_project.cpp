@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/paged_list.h"
 #include "app/core/widget/search_field.h"
+#include "app/data/data_layer.h"
 #include "app/modules/project/controllers/project_controller.h"
 #include "app/modules/project/widget/item_project.h"
 

@@ -1,6 +1,6 @@
 #include "app/modules/workspace/bindings/workspace_binding.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/workspace/controllers/select_workspace_controller.h"
 
 namespace tandrel {

@@ -1,7 +1,7 @@
 #include "app/modules/workspace/controllers/select_workspace_controller.h"
 
-#include "app/bindings/data_layer.h"
 #include "app/core/helper/session_reset.h"
+#include "app/data/data_layer.h"
 #include "app/data/local/initial_page.h"
 #include "platform/router.h"
 

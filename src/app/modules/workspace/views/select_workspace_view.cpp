@@ -6,8 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/custom_app_bar.h"
+#include "app/data/data_layer.h"
 #include "app/modules/auth/signin/widget/link_button.h"
 #include "app/modules/workspace/controllers/select_workspace_controller.h"
 #include "app/modules/workspace/widget/item_workspace.h"

@@ -1,6 +1,6 @@
 #include "app/modules/auth/signin/bindings/signin_binding.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/auth/signin/controllers/signin_controller.h"
 
 namespace tandrel {

@@ -3,9 +3,9 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/helper/apple_sign_in.h"
 #include "app/core/helper/session_reset.h"
+#include "app/data/data_layer.h"
 #include "app/data/local/initial_page.h"
 #include "flavors/settings.h"
 #include "platform/notices.h"

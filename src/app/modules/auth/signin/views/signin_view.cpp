@@ -7,10 +7,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/helper/web_pages.h"
 #include "app/core/utils/app_images.h"
 #include "app/core/widget/custom_button.h"
+#include "app/data/data_layer.h"
 #include "app/modules/auth/signin/controllers/signin_controller.h"
 #include "app/modules/auth/signin/widget/account_texts.h"
 #include "app/modules/auth/signin/widget/form_field.h"

@@ -1,6 +1,6 @@
 #include "app/modules/auth/signup/bindings/signup_binding.h"
 
-#include "app/bindings/data_layer.h"
+#include "app/data/data_layer.h"
 #include "app/modules/auth/signup/controllers/signup_controller.h"
 
 namespace tandrel {

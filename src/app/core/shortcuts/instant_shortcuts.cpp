@@ -1,8 +1,8 @@
-#include "app/instant/instant_shortcuts.h"
+#include "app/core/shortcuts/instant_shortcuts.h"
 
 #include <QKeySequence>
 
-#include "app/instant/shortcut_settings.h"
+#include "app/core/shortcuts/shortcut_settings.h"
 #include "platform/shortcuts/x11_global_shortcuts.h"
 #include "platform/storage_box.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/utils/connection.h"
+#include "app/data/connection.h"
 
 #include "platform/connectivity.h"
 

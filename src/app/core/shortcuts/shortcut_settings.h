@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "app/instant/instant_request.h"
+#include "app/core/model/instant_request.h"
 
 namespace tandrel {
 

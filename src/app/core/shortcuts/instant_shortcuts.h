@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QObject>
 
-#include "app/instant/instant_request.h"
+#include "app/core/model/instant_request.h"
 #include "platform/shortcuts/shortcut_state.h"
 
 namespace tandrel {

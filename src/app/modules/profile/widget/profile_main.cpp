@@ -1,11 +1,11 @@
-#include "app/core/widget/profile_main.h"
+#include "app/modules/profile/widget/profile_main.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/bindings/data_layer.h"
 #include "app/core/widget/avatar.h"
+#include "app/data/data_layer.h"
 #include "app/modules/profile/controllers/profile_controller.h"
 
 namespace tandrel {

@@ -1,4 +1,4 @@
-#include "app/sub_window.h"
+#include "app/core/utils/sub_window_arguments.h"
 
 #include "platform/json_parse.h"
 

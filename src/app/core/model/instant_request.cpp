@@ -1,4 +1,4 @@
-#include "app/instant/instant_request.h"
+#include "app/core/model/instant_request.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/instant/shortcut_settings.h"
+#include "app/core/shortcuts/shortcut_settings.h"
 
 #include <QDebug>
 #include "platform/storage_box.h"

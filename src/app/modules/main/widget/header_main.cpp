@@ -1,4 +1,4 @@
-#include "app/core/widget/header_main.h"
+#include "app/modules/main/widget/header_main.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -7,8 +7,8 @@
 #include "app/core/utils/app_images.h"
 #include "app/core/values/app_colors.h"
 #include "app/core/widget/avatar.h"
-#include "app/core/widget/profile_main.h"
 #include "app/core/widget/ripple.h"
+#include "app/modules/profile/widget/profile_main.h"
 #include "platform/router.h"
 
 namespace tandrel {

@@ -1,4 +1,4 @@
-#include "app/sub_window_opener.h"
+#include "app/core/utils/sub_window_opener.h"
 
 #include <QRect>
 

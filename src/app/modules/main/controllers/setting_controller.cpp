@@ -1,1 +1,0 @@
-#include "app/modules/main/controllers/setting_controller.h"
