@@ -59,7 +59,8 @@ QCoro::Task<MethodResult> PortalRecorderChannel::invokeMethod(const QString& met
     }
     if (method == "getWindowList") {
         QJsonArray windows;
-        if (PortalScreenCast::availableSources() & PortalScreenCast::Window) {
+        auto asking = PortalScreenCast::availableSources();
+        if ((co_await asking) & PortalScreenCast::Window) {
             windows.append(QJsonObject{{"windowID", kDialogWindowId},
                                        {"title", "Chosen when the recording starts"},
                                        {"appName", "Desktop"}});

@@ -35,33 +35,37 @@ Opened failure(const char* code, const QString& message) {
     return opened;
 }
 
-Opened unavailable() {
-    if (!portal::isAvailable()) {
-        return failure(recorder_error::kPortalUnavailable,
-                       "no desktop portal (xdg-desktop-portal) runs on this session");
+QCoro::Task<Opened> unavailable() {
+    auto asking = portal::isAvailable();
+    if (!co_await asking) {
+        co_return failure(recorder_error::kPortalUnavailable,
+                          "no desktop portal (xdg-desktop-portal) runs on this session");
     }
-    return failure(recorder_error::kPortalUnavailable,
-                   "the desktop portal offers no screen cast on this desktop");
+    co_return failure(recorder_error::kPortalUnavailable,
+                      "the desktop portal offers no screen cast on this desktop");
 }
 
 // A request that did not succeed, as the channel answers it.
-Opened refused(const PortalRequest::Response& response, const QString& step) {
+QCoro::Task<Opened> refused(PortalRequest::Response response, QString step) {
     switch (response.outcome) {
         case PortalRequest::Outcome::Cancelled:
-            return failure(recorder_error::kCancelled, "the member cancelled the desktop's dialog");
-        case PortalRequest::Outcome::Missing:
-            return unavailable();
+            co_return failure(recorder_error::kCancelled,
+                              "the member cancelled the desktop's dialog");
+        case PortalRequest::Outcome::Missing: {
+            auto telling = unavailable();
+            co_return co_await telling;
+        }
         default:
             break;
     }
     if (QString missing; loadPipeWire(&missing) == nullptr) {
-        return failure(recorder_error::kPipeWireUnavailable, missing);
+        co_return failure(recorder_error::kPipeWireUnavailable, missing);
     }
     if (!PipeWireSource::daemonRunning()) {
-        return failure(recorder_error::kPipeWireUnavailable, "PipeWire is not running");
+        co_return failure(recorder_error::kPipeWireUnavailable, "PipeWire is not running");
     }
-    return failure(recorder_error::kRecordingFailed,
-                   QString("the desktop portal refused to %1: %2").arg(step, response.error));
+    co_return failure(recorder_error::kRecordingFailed,
+                      QString("the desktop portal refused to %1: %2").arg(step, response.error));
 }
 
 // The first stream of a Start answer: a(ua{sv}).
@@ -97,8 +101,10 @@ PortalScreenCast::~PortalScreenCast() {
     close();
 }
 
-uint PortalScreenCast::availableSources() {
-    return portal::property(portal::kScreenCast, "AvailableSourceTypes").toUInt();
+QCoro::Task<uint> PortalScreenCast::availableSources() {
+    auto asking = portal::property(QString::fromLatin1(portal::kScreenCast),
+                                   QStringLiteral("AvailableSourceTypes"));
+    co_return (co_await asking).toUInt();
 }
 
 void PortalScreenCast::close() {
@@ -113,9 +119,11 @@ void PortalScreenCast::close() {
 
 QCoro::Task<Opened> PortalScreenCast::open(Source source, QString restoreToken) {
     close();
-    const uint available = availableSources();
+    auto asking = availableSources();
+    const uint available = co_await asking;
     if (available == 0) {
-        co_return unavailable();
+        auto telling = unavailable();
+        co_return co_await telling;
     }
     if (!(available & source)) {
         co_return failure(recorder_error::kPortalUnavailable,
@@ -137,7 +145,7 @@ QCoro::Task<Opened> PortalScreenCast::handshake(Source source, QString restoreTo
     auto creating = PortalRequest::call(interface, "CreateSession", {}, options);
     const PortalRequest::Response created = co_await creating;
     if (created.outcome != PortalRequest::Outcome::Success) {
-        co_return refused(created, "open a screen cast");
+        co_return co_await refused(created, "open a screen cast");
     }
     session_ = created.results.value("session_handle").toString();
     if (session_.isEmpty()) {
@@ -145,8 +153,8 @@ QCoro::Task<Opened> PortalScreenCast::handshake(Source source, QString restoreTo
     }
     const QVariant session = QVariant::fromValue(QDBusObjectPath(session_));
 
-    const uint cursors =
-        portal::property(portal::kScreenCast, "AvailableCursorModes").toUInt();
+    auto askingCursors = portal::property(interface, QStringLiteral("AvailableCursorModes"));
+    const uint cursors = (co_await askingCursors).toUInt();
     QVariantMap selection;
     selection.insert("types", uint(source));
     selection.insert("multiple", false);
@@ -161,14 +169,14 @@ QCoro::Task<Opened> PortalScreenCast::handshake(Source source, QString restoreTo
     auto selecting = PortalRequest::call(interface, "SelectSources", sessionOnly, selection);
     const PortalRequest::Response selected = co_await selecting;
     if (selected.outcome != PortalRequest::Outcome::Success) {
-        co_return refused(selected, "select what to record");
+        co_return co_await refused(selected, "select what to record");
     }
 
     const QVariantList startArguments{session, QString()};
     auto starting = PortalRequest::call(interface, "Start", startArguments, {});
     const PortalRequest::Response started = co_await starting;
     if (started.outcome != PortalRequest::Outcome::Success) {
-        co_return refused(started, "start the screen cast");
+        co_return co_await refused(started, "start the screen cast");
     }
     Opened opened;
     if (!firstStream(started.results.value("streams"), &opened.node)) {

@@ -27,7 +27,7 @@ class PortalScreenCast : public QObject {
     ~PortalScreenCast() override;
 
     // The kinds of source the portal offers (Source bits); 0 without a ScreenCast portal.
-    static uint availableSources();
+    static QCoro::Task<uint> availableSources();
 
     QCoro::Task<Opened> open(Source source, QString restoreToken);
     void close();

@@ -1,45 +1,58 @@
 #include "portal/desktop_portal.h"
 
+#include <qcoro/qcorodbuspendingcall.h>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QStringList>
 
 namespace tandrel::portal {
 
 namespace {
 
-// A portal that hangs must not freeze the caller for D-Bus's default 25 seconds.
-constexpr int kQueryTimeoutMs = 3000;
+// Nothing waits blocked on the answer, so a portal that is still starting is given D-Bus's own
+// time; one that never answers is then taken as missing.
+constexpr int kQueryTimeoutMs = 25000;
+
+QDBusMessage busCall(const char* method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                          QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"),
+                                          QString::fromLatin1(method));
+}
 
 }  // namespace
 
-bool isAvailable() {
+QCoro::Task<bool> isAvailable() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        return false;
+        co_return false;
     }
-    QDBusConnectionInterface* daemon = bus.interface();
-    if (daemon->isServiceRegistered(kService)) {
-        return true;
+    QDBusMessage owner = busCall("NameHasOwner");
+    owner << QString::fromLatin1(kService);
+    const QDBusPendingReply<bool> running = co_await bus.asyncCall(owner, kQueryTimeoutMs);
+    if (running.isValid() && running.value()) {
+        co_return true;
     }
-    return daemon->activatableServiceNames().value().contains(kService);
+    const QDBusPendingReply<QStringList> startable =
+        co_await bus.asyncCall(busCall("ListActivatableNames"), kQueryTimeoutMs);
+    co_return startable.isValid() && startable.value().contains(QString::fromLatin1(kService));
 }
 
-QVariant property(const QString& interface, const QString& name) {
+QCoro::Task<QVariant> property(QString interface, QString name) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        return {};
+        co_return QVariant();
     }
     QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath,
                                                       "org.freedesktop.DBus.Properties", "Get");
     get << interface << name;
-    const QDBusReply<QDBusVariant> reply = bus.call(get, QDBus::Block, kQueryTimeoutMs);
+    const QDBusPendingReply<QDBusVariant> reply = co_await bus.asyncCall(get, kQueryTimeoutMs);
     if (!reply.isValid()) {
-        return {};
+        co_return QVariant();
     }
-    return reply.value().variant();
+    co_return reply.value().variant();
 }
 
 }  // namespace tandrel::portal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QVariant>
 
@@ -12,10 +13,13 @@ inline constexpr char kScreenCast[] = "org.freedesktop.portal.ScreenCast";
 inline constexpr char kRequest[] = "org.freedesktop.portal.Request";
 inline constexpr char kSession[] = "org.freedesktop.portal.Session";
 
+// Both are asked without blocking: a portal that takes its time (starting up, busy) is waited
+// for while the caller's event loop goes on.
+
 // Whether the portal service runs (or can be started) on the session bus.
-bool isAvailable();
+QCoro::Task<bool> isAvailable();
 // A property of one of the portal's interfaces; invalid when the portal or the interface is
 // missing (a portal without a backend for it does not offer the interface at all).
-QVariant property(const QString& interface, const QString& name);
+QCoro::Task<QVariant> property(QString interface, QString name);
 
 }  // namespace tandrel::portal
