@@ -23,6 +23,11 @@ class FrameSource {
     // Names the picture of the last read(): the same number again means the same picture, so
     // its conversion can be kept. -1 when the source cannot tell (every picture is then new).
     virtual int64_t pictureId() const { return -1; }
+
+    // The size of the picture of the last read(): a stream may change it while it runs (a
+    // window resized); width() and height() stay those of the first picture.
+    virtual int pictureWidth() const { return width(); }
+    virtual int pictureHeight() const { return height(); }
 };
 
 }  // namespace tandrel

@@ -246,11 +246,14 @@ void PipeWireSource::onFormat(const spa_pod* param) {
     }
     {
         std::lock_guard lock(mutex_);
-        // The size is fixed once recording has begun; pictures of another size are left out.
+        // The file keeps the first size; later pictures are scaled into it.
+        streamWidth_ = int(info.size.width);
+        streamHeight_ = int(info.size.height);
+        streamFormat_ = avFormatOf(info.format);
         if (width_ == 0) {
-            width_ = int(info.size.width);
-            height_ = int(info.size.height);
-            format_ = avFormatOf(info.format);
+            width_ = streamWidth_;
+            height_ = streamHeight_;
+            format_ = streamFormat_;
         }
     }
     uint8_t buffer[1024];
@@ -287,9 +290,11 @@ void PipeWireSource::onPicture() {
     AVPixelFormat format;
     {
         std::lock_guard lock(mutex_);
-        width = width_;
-        height = height_;
-        format = format_;
+        width = streamWidth_;
+        height = streamHeight_;
+        // The converter takes one format; a stream that changes it is left out until it
+        // changes back.
+        format = streamFormat_ == format_ ? format_ : AV_PIX_FMT_NONE;
     }
     const size_t row = size_t(width) * 4;
     const bool usable = buffer->n_datas > 0 && plane.chunk && plane.chunk->size > 0 &&
@@ -312,6 +317,8 @@ void PipeWireSource::onPicture() {
             }
             std::lock_guard lock(mutex_);
             staging_.swap(latest_);
+            latestWidth_ = width;
+            latestHeight_ = height;
             fresh_ = true;
             changed_.notify_all();
         }
@@ -352,6 +359,8 @@ bool PipeWireSource::read(AVPacket* packet) {
         }
         if (fresh_) {
             shown_.swap(latest_);
+            shownWidth_ = latestWidth_;
+            shownHeight_ = latestHeight_;
             fresh_ = false;
             ++shownId_;
         }

@@ -41,6 +41,8 @@ class PipeWireSource : public FrameSource {
     AVRational timeBase() const override { return AVRational{1, 1000000}; }
     bool read(AVPacket* packet) override;
     int64_t pictureId() const override { return shownId_; }
+    int pictureWidth() const override { return shownWidth_; }
+    int pictureHeight() const override { return shownHeight_; }
 
     // Why the stream ended, once read() has answered false.
     QString endReason() const;
@@ -66,9 +68,14 @@ class PipeWireSource : public FrameSource {
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
+    // The file's size and format: the stream's first.
     int width_ = 0;
     int height_ = 0;
     AVPixelFormat format_ = AV_PIX_FMT_NONE;
+    // The stream's current ones (a window cast follows its window's size).
+    int streamWidth_ = 0;
+    int streamHeight_ = 0;
+    AVPixelFormat streamFormat_ = AV_PIX_FMT_NONE;
     bool ended_ = false;
     QString endReason_;
     // The stream thread copies into staging_ and swaps it with latest_; read() swaps a fresh
@@ -76,6 +83,10 @@ class PipeWireSource : public FrameSource {
     std::vector<uint8_t> staging_;
     std::vector<uint8_t> latest_;
     std::vector<uint8_t> shown_;
+    int latestWidth_ = 0;
+    int latestHeight_ = 0;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
     bool fresh_ = false;
     int64_t shownId_ = 0;  // counts the pictures swapped into shown_
     int64_t nextFrameUs_ = -1;

@@ -84,7 +84,10 @@ bool RecordingSession::recordNext() {
     const int64_t index = ffmpeg().av_rescale_q_rnd(packet_->pts - firstPts_, source_->timeBase(),
                                            AVRational{1, framesPerSecond_}, AV_ROUND_NEAR_INF);
     AVFrame* frame =
-        index > lastFrameIndex_ ? converter_.convert(*packet_, source_->pictureId()) : nullptr;
+        index > lastFrameIndex_ ? converter_.convert(*packet_, source_->pictureId(),
+                                                     source_->pictureWidth(),
+                                                     source_->pictureHeight())
+                                : nullptr;
     ffmpeg().av_packet_unref(packet_.get());
     if (frame) {
         frame->pts = index;

@@ -1,4 +1,5 @@
 #include <QColor>
+#include <QRect>
 #include <QTest>
 
 #include <cmath>
@@ -78,6 +79,40 @@ bool showsColour(const AVFrame* frame, QColor colour, QString* why) {
     return true;
 }
 
+// Whether the frame shows the colour inside `picture` and black around it; samples within 2
+// pixels of the picture's edge, where the scaler blends, are not looked at.
+bool showsFitted(const AVFrame* frame, QColor colour, const QRect& picture, QString* why) {
+    const Yuv inside = expectedYuv(colour);
+    const Yuv black = expectedYuv(Qt::black);
+    const QRect core = picture.adjusted(2, 2, -2, -2);
+    const QRect blended = picture.adjusted(-2, -2, 2, 2);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        const int wanted[2] = {plane == 0 ? inside.y : plane == 1 ? inside.u : inside.v,
+                               plane == 0 ? black.y : plane == 1 ? black.u : black.v};
+        for (int row = 0; row < frame->height >> shift; ++row) {
+            for (int column = 0; column < frame->width >> shift; ++column) {
+                const QRect sample(column << shift, row << shift, 1 << shift, 1 << shift);
+                int expected;
+                if (core.contains(sample)) {
+                    expected = wanted[0];
+                } else if (!blended.intersects(sample)) {
+                    expected = wanted[1];
+                } else {
+                    continue;
+                }
+                const int value = frame->data[plane][row * frame->linesize[plane] + column];
+                if (std::abs(value - expected) > 2) {
+                    *why = QString::asprintf("plane %d at %d,%d is %d instead of %d", plane,
+                                             column, row, value, expected);
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 class FrameConverterTest : public QObject {
@@ -88,6 +123,8 @@ class FrameConverterTest : public QObject {
     void convertsColours_data();
     void convertsColours();
     void keepsAConversionOnlyForTheSamePicture();
+    void fitsAPictureOfAnotherSize_data();
+    void fitsAPictureOfAnotherSize();
 };
 
 void FrameConverterTest::initTestCase() {
@@ -154,6 +191,42 @@ void FrameConverterTest::keepsAConversionOnlyForTheSamePicture() {
         QVERIFY2(showsColour(frame, step.shown, &why),
                  qPrintable(QString("step %1: %2").arg(number).arg(why)));
     }
+}
+
+// A stream whose picture changes size (a window resized while it is cast) keeps the file's
+// size: the picture is scaled into it with its proportions, black bars around, and a picture
+// of the first size fills the frame again.
+void FrameConverterTest::fitsAPictureOfAnotherSize_data() {
+    QTest::addColumn<int>("pictureWidth");
+    QTest::addColumn<int>("pictureHeight");
+    QTest::addColumn<QRect>("shown");  // in the 64 x 48 frame
+    QTest::newRow("narrower") << 32 << 48 << QRect(16, 0, 32, 48);
+    QTest::newRow("wider") << 128 << 48 << QRect(0, 12, 64, 24);
+    QTest::newRow("smaller square") << 20 << 20 << QRect(8, 0, 48, 48);
+    QTest::newRow("larger, near the same shape") << 130 << 98 << QRect(0, 0, 64, 48);
+    QTest::newRow("odd sides") << 33 << 101 << QRect(24, 0, 16, 48);
+}
+
+void FrameConverterTest::fitsAPictureOfAnotherSize() {
+    QFETCH(int, pictureWidth);
+    QFETCH(int, pictureHeight);
+    QFETCH(QRect, shown);
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    FrameConverter converter(kWidth, kHeight, AV_PIX_FMT_BGR0);
+    const Picture resized(AV_PIX_FMT_BGR0, red, pictureWidth * pictureHeight * 4);
+    const AVFrame* frame = converter.convert(resized.packet(), 1, pictureWidth, pictureHeight);
+    QVERIFY(frame != nullptr);
+    QCOMPARE(frame->width, kWidth - 1);
+    QCOMPARE(frame->height, kHeight - 1);
+    QString why;
+    QVERIFY2(showsFitted(frame, red, shown, &why), qPrintable(why));
+    // A packet shorter than its stated size is no picture.
+    QVERIFY(converter.convert(resized.packet(), 2, pictureWidth, pictureHeight + 1) == nullptr);
+
+    const Picture original(AV_PIX_FMT_BGR0, blue);
+    frame = converter.convert(original.packet(), 3, kWidth, kHeight);
+    QVERIFY(frame != nullptr);
+    QVERIFY2(showsColour(frame, blue, &why), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(FrameConverterTest)
