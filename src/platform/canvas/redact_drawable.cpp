@@ -61,7 +61,8 @@ void RedactDrawable::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     // The preview: the background under the box, pixelated as the rendered picture will be.
     const QSizeF scale(background.width() / canvasSize.width(),
                        background.height() / canvasSize.height());
-    const QRect pixels = coveredPixels(scale);
+    // Only what the picture holds: blocks cut by its edge are laid out as the render lays them.
+    const QRect pixels = coveredPixels(scale).intersected(background.rect());
     QImage piece = background.copy(pixels);
     if (piece.isNull()) {
         return;

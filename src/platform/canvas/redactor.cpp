@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tandrel {
 
@@ -46,40 +47,50 @@ void Redactor::pixelate(QImage& image, const QRect& area, int block) {
         return;
     }
     block = std::max(block, kMinBlock);
-    const QRect target = area.intersected(image.rect());
-    // The grid starts at the area's own corner, so the blocks do not depend on what is clipped.
-    for (int top = area.top(); top <= target.bottom(); top += block) {
-        const int y0 = std::max(top, target.top());
-        const int y1 = std::min(top + block - 1, target.bottom());
-        if (y1 < y0) {
-            continue;
-        }
-        for (int left = area.left(); left <= target.right(); left += block) {
-            const int x0 = std::max(left, target.left());
-            const int x1 = std::min(left + block - 1, target.right());
-            if (x1 < x0) {
-                continue;
-            }
+    const QRect target = area.normalized().intersected(image.rect());
+    if (target.isEmpty()) {
+        return;
+    }
+    const std::vector<Span> rows = spans(target.top(), target.bottom(), block);
+    const std::vector<Span> columns = spans(target.left(), target.right(), block);
+    for (const Span& row : rows) {
+        for (const Span& column : columns) {
             quint64 a = 0, r = 0, g = 0, b = 0;
-            for (int y = y0; y <= y1; ++y) {
+            for (int y = row.first; y <= row.last; ++y) {
                 const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-                for (int x = x0; x <= x1; ++x) {
+                for (int x = column.first; x <= column.last; ++x) {
                     a += qAlpha(line[x]);
                     r += qRed(line[x]);
                     g += qGreen(line[x]);
                     b += qBlue(line[x]);
                 }
             }
-            const quint64 n = quint64(y1 - y0 + 1) * quint64(x1 - x0 + 1);
+            const quint64 n =
+                quint64(row.last - row.first + 1) * quint64(column.last - column.first + 1);
             // Rounded means; premultiplied values stay valid because each is a mean of valid ones.
             const QRgb mean = qRgba(int((r + n / 2) / n), int((g + n / 2) / n),
                                     int((b + n / 2) / n), int((a + n / 2) / n));
-            for (int y = y0; y <= y1; ++y) {
+            for (int y = row.first; y <= row.last; ++y) {
                 QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                std::fill(line + x0, line + x1 + 1, mean);
+                std::fill(line + column.first, line + column.last + 1, mean);
             }
         }
     }
+}
+
+std::vector<Redactor::Span> Redactor::spans(int first, int last, int block) {
+    // Laid over what is visible of the area, so that a block cut by the picture's edge is no
+    // thinner than the others; the remainder joins the last block instead of standing alone,
+    // where a block of one pixel would keep that pixel as it was.
+    const int length = last - first + 1;
+    const int count = std::max(1, length / block);
+    std::vector<Span> result;
+    result.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const int start = first + i * block;
+        result.push_back({start, i + 1 == count ? last : start + block - 1});
+    }
+    return result;
 }
 
 }  // namespace tandrel

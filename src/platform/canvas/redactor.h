@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <vector>
 
 namespace tandrel {
 
@@ -15,15 +16,23 @@ class Redactor {
 
     // Every pixel of `area` becomes `color` (made opaque).
     static void fill(QImage& image, const QRect& area, const QColor& color);
-    // `area` in blocks of `block` pixels (at least kMinBlock) from its top-left corner; each
-    // block becomes one colour, the mean of its pixels.
+    // What the picture shows of `area` in blocks of at least `block` pixels (and kMinBlock) each
+    // way, from its top-left corner; the remainder of a row or column widens its last block, and
+    // an area smaller than one block is one block. Each becomes one colour, the mean of its pixels.
     static void pixelate(QImage& image, const QRect& area, int block);
     // The pixels a canvas rectangle covers, rounded outwards, so no partly covered pixel keeps
     // any of the original.
     static QRect coveredPixels(const QRectF& area);
 
   private:
+    // One block's run of pixels along one axis, both ends included.
+    struct Span {
+        int first;
+        int last;
+    };
+
     static bool prepare(QImage& image);
+    static std::vector<Span> spans(int first, int last, int block);
 };
 
 }  // namespace tandrel

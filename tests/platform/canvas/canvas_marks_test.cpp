@@ -148,9 +148,22 @@ class CanvasMarksTest : public QObject {
         QCOMPARE(countSecretPixels(after), 0);
         const QRect pixels = covered(area, scale);
         QVERIFY(sameOutside(before, after, pixels));
-        for (int top = pixels.top(); top <= pixels.bottom(); top += block) {
-            for (int left = pixels.left(); left <= pixels.right(); left += block) {
-                const QRect cell = QRect(left, top, block, block).intersected(pixels);
+        // The last block of a row or column takes in the remainder.
+        const auto starts = [block](int first, int last) {
+            QList<int> result{first};
+            while (result.last() + 2 * block <= last + 1) {
+                result.append(result.last() + block);
+            }
+            result.append(last + 1);
+            return result;
+        };
+        const QList<int> rows = starts(pixels.top(), pixels.bottom());
+        const QList<int> columns = starts(pixels.left(), pixels.right());
+        for (int row = 0; row + 1 < rows.size(); ++row) {
+            for (int column = 0; column + 1 < columns.size(); ++column) {
+                const int top = rows[row];
+                const int left = columns[column];
+                const QRect cell(QPoint(left, top), QPoint(columns[column + 1] - 1, rows[row + 1] - 1));
                 const QRgb expected = meanOf(before, cell);
                 for (int y = cell.top(); y <= cell.bottom(); ++y) {
                     for (int x = cell.left(); x <= cell.right(); ++x) {
