@@ -48,6 +48,8 @@ void H264Mp4Writer::openEncoder(int width, int height, int framesPerSecond) {
     encoder_->pix_fmt = AV_PIX_FMT_YUV420P;
     encoder_->time_base = AVRational{1, framesPerSecond};
     encoder_->framerate = AVRational{framesPerSecond, 1};
+    // A fragment begins at a keyframe.
+    encoder_->gop_size = framesPerSecond;
     // MP4 keeps the parameter sets in the sample description.
     encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
@@ -83,7 +85,11 @@ void H264Mp4Writer::openFile(const QString& path, int framesPerSecond, Mp4ExtraS
         fail(recorder_error::kPathNotWritable, QString("cannot write %1").arg(path), result);
     }
     AVDictionary* options = nullptr;
-    ffmpeg().av_dict_set(&options, "movflags", "+faststart", 0);
+    // The index goes into each fragment, the fragment to the disk at once (not only into the
+    // output buffer), and a fragment closes at the next keyframe or after a second at most.
+    ffmpeg().av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+    ffmpeg().av_dict_set_int(&options, "frag_duration", 1000000, 0);
+    ffmpeg().av_dict_set_int(&options, "flush_packets", 1, 0);
     result = ffmpeg().avformat_write_header(muxer_, &options);
     ffmpeg().av_dict_free(&options);
     if (result < 0) {

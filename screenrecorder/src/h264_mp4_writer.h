@@ -14,8 +14,10 @@ class Mp4ExtraStream {
     virtual void addStreamTo(AVFormatContext* muxer) = 0;
 };
 
-// H.264 (libx264, yuv420p) in an MP4 file whose index sits at the front, so players can start
-// before reading the whole file.
+// H.264 (libx264, yuv420p) in a fragmented MP4 file: a fragment of at most a second goes to
+// the disk as soon as it is complete, so whatever ends the process, the file holds what was
+// recorded until a second before (Mp4Finisher turns it into an ordinary one).
+// A keyframe starts every second, so that every fragment can be played on its own.
 class H264Mp4Writer {
   public:
     // x264 preset of every recording; the benchmark's ffmpeg reference uses the same one.
@@ -37,7 +39,7 @@ class H264Mp4Writer {
     // Drains the encoder and completes the file; throws RecorderError.
     void finish();
 
-    // Lets go of the encoder and the file without completing it.
+    // Lets go of the encoder and the file; the fragments written so far stay.
     void close();
 
     int framesWritten() const { return framesWritten_; }

@@ -11,6 +11,7 @@
 #include "portal_screen_cast.h"
 #include "recording_request.h"
 #include "screenrecorder/recorder_error_codes.h"
+#include "screenrecorder/recorder_messages.h"
 #include "screenrecorder/screen_recorder_channel.h"
 
 namespace tandrel {
@@ -39,7 +40,15 @@ PortalRecorderChannel::PortalRecorderChannel(std::shared_ptr<RestoreTokenStore> 
     : MethodChannel(ScreenRecorderChannel::kChannelName, parent),
       tokens_(std::move(tokens)),
       recorder_(std::make_unique<ScreenRecorderChannel>(QString(), nullptr)),
-      cast_(std::make_unique<PortalScreenCast>()) {}
+      cast_(std::make_unique<PortalScreenCast>()) {
+    // A cast that ended by itself is let go at once, so the next start opens a new one.
+    connect(recorder_.get(), &ScreenRecorderChannel::recordingEnded, this,
+            [this](ScreenRecorderChannel::EndReason reason) {
+                if (reason != ScreenRecorderChannel::EndReason::Stopped) {
+                    cast_->close();
+                }
+            });
+}
 
 // The recorder finishes a running recording before the cast's session closes.
 PortalRecorderChannel::~PortalRecorderChannel() {
@@ -54,25 +63,27 @@ bool PortalRecorderChannel::isRecording() const {
 QCoro::Task<MethodResult> PortalRecorderChannel::invokeMethod(const QString& method,
                                                               const QVariantMap& arguments) {
     // The desktop asks the member in its own dialog when a recording starts.
-    if (method == "isAccessAllowed" || method == "requestAccess") {
+    if (method == recorder_method::kIsAccessAllowed || method == recorder_method::kRequestAccess) {
         co_return MethodResult::success(true);
     }
-    if (method == "getWindowList") {
+    if (method == recorder_method::kGetWindowList) {
         QJsonArray windows;
         auto asking = PortalScreenCast::availableSources();
         if ((co_await asking) & PortalScreenCast::Window) {
-            windows.append(QJsonObject{{"windowID", kDialogWindowId},
-                                       {"title", "Chosen when the recording starts"},
-                                       {"appName", "Desktop"}});
+            windows.append(QJsonObject{{recorder_key::kWindowId, kDialogWindowId},
+                                       {recorder_key::kTitle, "Chosen when the recording starts"},
+                                       {recorder_key::kAppName, "Desktop"}});
         }
         co_return MethodResult::success(
             QString::fromUtf8(QJsonDocument(windows).toJson(QJsonDocument::Compact)));
     }
-    if (method == "startRecordEntireScreen" || method == "startRecordScreen") {
-        auto call = start(arguments, method == "startRecordScreen");
+    if (method == recorder_method::kStartRecordEntireScreen ||
+        method == recorder_method::kStartRecordScreen) {
+        auto call = start(arguments, method == recorder_method::kStartRecordScreen);
         co_return co_await call;
     }
-    if (method == "stopRecordEntireScreen" || method == "stopRecordScreen") {
+    if (method == recorder_method::kStopRecordEntireScreen ||
+        method == recorder_method::kStopRecordScreen) {
         auto call = stop(method);
         co_return co_await call;
     }
@@ -81,7 +92,7 @@ QCoro::Task<MethodResult> PortalRecorderChannel::invokeMethod(const QString& met
 }
 
 QCoro::Task<MethodResult> PortalRecorderChannel::start(QVariantMap arguments, bool oneWindow) {
-    const QVariant path = arguments.value("path");
+    const QVariant path = arguments.value(recorder_key::kPath);
     if (path.typeId() != QMetaType::QString || path.toString().trimmed().isEmpty()) {
         co_return MethodResult::failure(recorder_error::kInvalidArguments,
                                         "\"path\" must be a non-empty text");

@@ -1,5 +1,6 @@
 #include "recording_session.h"
 
+#include <new>
 #include <system_error>
 
 #include "screenrecorder/recorder_error_codes.h"
@@ -30,6 +31,8 @@ RecordingSession::RecordingSession(const RecordingRequest& request)
       writer_(file_.partialPath(), converter_.width(), converter_.height(),
               request.framesPerSecond, sound_.get()),
       packet_(ffmpeg().av_packet_alloc()) {
+    threadDone_ = threadPromise_.future();
+    threadPromise_.start();
     if (!packet_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
@@ -42,6 +45,7 @@ std::unique_ptr<RecordingSession> RecordingSession::start(const RecordingRequest
         session->thread_ = std::thread(&RecordingSession::run, session.get());
     } catch (const std::system_error&) {
         session->finished_ = true;
+        session->threadPromise_.finish();
         throw RecorderError(recorder_error::kRecordingFailed, "cannot start the recording thread");
     }
     return session;
@@ -105,14 +109,17 @@ void RecordingSession::run() {
         while (!stopRequested_) {
             if (!recordNext()) {
                 sourceEnded_ = true;
-                return;
+                break;
             }
         }
     } catch (const RecorderError& error) {
         failure_ = error;
+        failed_ = true;
     } catch (const std::exception& error) {
         failure_ = RecorderError(recorder_error::kRecordingFailed, QString::fromUtf8(error.what()));
+        failed_ = true;
     }
+    threadPromise_.finish();
 }
 
 void RecordingSession::stopThread() {
@@ -121,6 +128,7 @@ void RecordingSession::stopThread() {
     if (thread_.joinable()) {
         thread_.join();
     }
+    threadPromise_.finish();
     source_.reset();
 }
 
@@ -144,19 +152,34 @@ void RecordingSession::finish() {
         return;
     }
     stopThread();
-    if (failure_) {
+    const auto failedWriting = [](const RecorderError& error) {
+        return error.code() == recorder_error::kPathNotWritable;
+    };
+    // A file that cannot be written (a full disk) holds nothing that can be trusted.
+    if (failure_ && failedWriting(*failure_)) {
+        writer_.close();
         file_.discard();
         throw *failure_;
     }
-    try {
-        if (sound_) {
-            sound_->finish(writer_, soundEndFrame());
+    if (!failure_) {
+        try {
+            if (sound_) {
+                sound_->finish(writer_, soundEndFrame());
+            }
+            writer_.finish();
+        } catch (const RecorderError& error) {
+            if (failedWriting(error)) {
+                writer_.close();
+                file_.discard();
+                throw;
+            }
+            failure_ = error;
+        } catch (const std::bad_alloc&) {
+            failure_ = RecorderError(recorder_error::kRecordingFailed, "out of memory");
         }
-        writer_.finish();
-    } catch (const RecorderError&) {
-        file_.discard();
-        throw;
     }
+    // Otherwise the fragments written so far are the recording.
+    writer_.close();
     file_.commit();
 }
 

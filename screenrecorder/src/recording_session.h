@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFuture>
+#include <QPromise>
+
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -7,7 +10,7 @@
 
 #include "frame_converter.h"
 #include "h264_mp4_writer.h"
-#include "partial_file.h"
+#include "recording_file.h"
 #include "recorder_error.h"
 #include "recording_request.h"
 #include "frame_source.h"
@@ -31,6 +34,8 @@ class RecordingSession {
 
     // Stops the thread, completes the file and moves it onto its path. Blocking; throws
     // RecorderError, and then no file is at the path. Only the first call does anything.
+    // A recording that failed for another reason than writing (out of memory, the encoder)
+    // keeps what was written: see failure().
     void finish();
     // Stops the thread and throws away what was recorded: nothing is left at the path nor
     // beside it. Blocking. Does nothing after finish().
@@ -44,6 +49,13 @@ class RecordingSession {
     float takeSoundLevel() { return sound_ ? sound_->takeLevel() : 0.0f; }
     // True when the source went away (its window closed) before finish() was called.
     bool sourceEnded() const { return sourceEnded_; }
+    // Finishes when the recording thread has stopped: asked to, or by itself (the source
+    // ended, or the recording failed).
+    QFuture<void> threadDone() const { return threadDone_; }
+    // Whether the thread stopped by itself rather than because it was asked to.
+    bool endedByItself() const { return sourceEnded_ || failed_; }
+    // Why the recording failed while it ran, once finish() has kept what was written.
+    std::optional<RecorderError> failure() const { return failure_; }
 
   private:
     explicit RecordingSession(const RecordingRequest& request);
@@ -56,7 +68,7 @@ class RecordingSession {
     int64_t soundEndFrame() const;
 
     int framesPerSecond_;
-    PartialFile file_;
+    RecordingFile file_;
     std::unique_ptr<FrameSource> source_;
     FrameConverter converter_;
     std::unique_ptr<SoundTrack> sound_;  // before the writer, which adds its stream
@@ -68,7 +80,10 @@ class RecordingSession {
     std::thread thread_;
     std::atomic<bool> stopRequested_ = false;
     std::atomic<bool> sourceEnded_ = false;
-    std::optional<RecorderError> failure_;
+    std::atomic<bool> failed_ = false;
+    std::optional<RecorderError> failure_;  // written by the thread before it ends
+    QPromise<void> threadPromise_;
+    QFuture<void> threadDone_;
     bool finished_ = false;
 };
 

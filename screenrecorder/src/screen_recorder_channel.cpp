@@ -12,6 +12,7 @@
 #include "recorder_error.h"
 #include "recording_session.h"
 #include "screenrecorder/recorder_error_codes.h"
+#include "screenrecorder/recorder_messages.h"
 #include "sound_source_list.h"
 #include "window_list.h"
 
@@ -111,6 +112,24 @@ MethodResult finishSession(const std::shared_ptr<RecordingSession>& session) {
     }
 }
 
+struct Ending {
+    ScreenRecorderChannel::EndReason reason;
+    QString path;  // empty when no file was kept
+    QString message;
+};
+
+Ending endingOf(const RecordingSession& session, const MethodResult& finished) {
+    using Reason = ScreenRecorderChannel::EndReason;
+    if (finished.isError()) {
+        return {Reason::Failed, QString(), finished.error().message};
+    }
+    if (const std::optional<RecorderError> failure = session.failure()) {
+        return {Reason::Failed, session.path(), failure->message()};
+    }
+    return {session.sourceEnded() ? Reason::SourceEnded : Reason::Stopped, session.path(),
+            QString()};
+}
+
 // A recording nobody can stop any more: it is thrown away on the pool, so the caller's thread
 // neither waits for its file nor finds one left behind.
 void discardSession(const std::shared_ptr<RecordingSession>& session) {
@@ -126,6 +145,37 @@ ScreenRecorderChannel::ScreenRecorderChannel(QString display, QObject* parent)
     : MethodChannel(kChannelName, parent), display_(std::move(display)) {
     soundWatch_.setInterval(100);
     connect(&soundWatch_, &QTimer::timeout, this, &ScreenRecorderChannel::watchSound);
+    connect(&sessionWatch_, &QFutureWatcher<void>::finished, this,
+            &ScreenRecorderChannel::onSessionThreadDone);
+}
+
+void ScreenRecorderChannel::onSessionThreadDone() {
+    if (session_ && !endedResult_ && session_->endedByItself()) {
+        finishEndedSession(session_);
+    }
+}
+
+QCoro::Task<> ScreenRecorderChannel::finishEndedSession(std::shared_ptr<RecordingSession> session) {
+    QPointer<ScreenRecorderChannel> self(this);
+    auto turn = takeTurn();
+    if (!co_await turn) {
+        co_return;
+    }
+    // A stop came first.
+    if (session_ != session || endedResult_) {
+        endTurn();
+        co_return;
+    }
+    soundWatch_.stop();
+    QFuture<MethodResult> finished = QtConcurrent::run(&finishSession, session);
+    const MethodResult result = co_await finished;
+    if (!self) {
+        co_return;
+    }
+    endedResult_ = result;
+    endTurn();
+    const Ending ending = endingOf(*session, result);
+    emit recordingEnded(ending.reason, ending.path, ending.message);
 }
 
 void ScreenRecorderChannel::watchSound() {
@@ -146,23 +196,25 @@ ScreenRecorderChannel::~ScreenRecorderChannel() = default;
 QCoro::Task<MethodResult> ScreenRecorderChannel::invokeMethod(const QString& method,
                                                               const QVariantMap& arguments) {
     // X11 has no screen recording permission to check or ask for.
-    if (method == "isAccessAllowed" || method == "requestAccess") {
+    if (method == recorder_method::kIsAccessAllowed || method == recorder_method::kRequestAccess) {
         co_return MethodResult::success(true);
     }
-    if (method == "getWindowList") {
+    if (method == recorder_method::kGetWindowList) {
         auto call = getWindowList();
         co_return co_await call;
     }
-    if (method == "getSoundSourceList") {
+    if (method == recorder_method::kGetSoundSourceList) {
         QFuture<MethodResult> listed = QtConcurrent::run(&listMicrophones);
         co_return co_await listed;
     }
-    if (method == "startRecordEntireScreen" || method == "startRecordScreen") {
-        auto call = startRecording(arguments, method == "startRecordScreen");
+    if (method == recorder_method::kStartRecordEntireScreen ||
+        method == recorder_method::kStartRecordScreen) {
+        auto call = startRecording(arguments, method == recorder_method::kStartRecordScreen);
         co_return co_await call;
     }
     // Either stop ends the running recording, whichever kind it is, so none is left running.
-    if (method == "stopRecordEntireScreen" || method == "stopRecordScreen") {
+    if (method == recorder_method::kStopRecordEntireScreen ||
+        method == recorder_method::kStopRecordScreen) {
         auto call = stopRecording();
         co_return co_await call;
     }
@@ -179,13 +231,13 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap argu
                                                                 bool oneWindow) {
     RecordingRequest request;
     request.display = display_;
-    const QVariant path = arguments.value("path");
+    const QVariant path = arguments.value(recorder_key::kPath);
     if (path.typeId() != QMetaType::QString || path.toString().trimmed().isEmpty()) {
         co_return invalidArgument("\"path\" must be a non-empty text");
     }
     request.path = path.toString();
     if (oneWindow) {
-        const std::optional<quint32> windowId = windowIdOf(arguments.value("windowID"));
+        const std::optional<quint32> windowId = windowIdOf(arguments.value(recorder_key::kWindowId));
         if (!windowId) {
             co_return invalidArgument("\"windowID\" must be a window id (a positive integer)");
         }
@@ -204,11 +256,14 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRequest(RecordingRequest r
     if (!co_await turn) {
         co_return closedChannel();
     }
-    if (session_) {
+    if (isRecording()) {
         endTurn();
         co_return MethodResult::failure(recorder_error::kAlreadyRecording,
                                         "a recording is already running");
     }
+    // A recording that ended by itself and was never stopped: its file is complete.
+    session_.reset();
+    endedResult_.reset();
     QFuture<StartOutcome> started = QtConcurrent::run(&startSession, request);
     StartOutcome outcome = co_await started;
     if (!self) {
@@ -219,6 +274,9 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRequest(RecordingRequest r
         co_return closedChannel();
     }
     session_ = std::move(outcome.session);
+    if (session_) {
+        sessionWatch_.setFuture(session_->threadDone());
+    }
     if (session_ && request.sound.choice != SoundChoice::None) {
         soundLossTold_ = false;
         soundWatch_.start();
@@ -239,10 +297,18 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::stopRecording() {
     }
     std::shared_ptr<RecordingSession> session = std::move(session_);
     soundWatch_.stop();
+    if (endedResult_) {
+        // Already finished when it ended by itself, and told then.
+        const MethodResult result = *std::exchange(endedResult_, std::nullopt);
+        endTurn();
+        co_return result;
+    }
     QFuture<MethodResult> finished = QtConcurrent::run(&finishSession, session);
     const MethodResult result = co_await finished;
     if (self) {
         endTurn();
+        const Ending ending = endingOf(*session, result);
+        emit recordingEnded(ending.reason, ending.path, ending.message);
     }
     co_return result;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "pulse_connection.h"
+#include "screenrecorder/recorder_messages.h"
 
 namespace tandrel {
 
@@ -60,9 +61,9 @@ QList<SoundSource> listSoundSources() {
 QString soundSourcesToJson(const QList<SoundSource>& sources) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const SoundSource& source : sources) {
-        list.push_back({{"name", source.name.toStdString()},
-                        {"description", source.description.toStdString()},
-                        {"isDefault", source.isDefault}});
+        list.push_back({{recorder_key::kName, source.name.toStdString()},
+                        {recorder_key::kDescription, source.description.toStdString()},
+                        {recorder_key::kIsDefault, source.isDefault}});
     }
     return QString::fromStdString(
         list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));

@@ -10,6 +10,13 @@ namespace {
 // are about this late.
 constexpr int64_t kSilenceLagFrames = SoundCapture::kRate / 10;
 
+// A live source further behind the clock than this has stalled: it is silent meanwhile, so
+// the others' sound does not pile up waiting for it. (Its late sound is then left out.)
+constexpr int64_t kStallFrames = SoundCapture::kRate;
+
+// Sound is mixed and encoded in blocks of at most this, so a long gap needs no long buffer.
+constexpr int64_t kMixBlockFrames = SoundCapture::kRate;
+
 // The server's name of the monitor of its default output.
 constexpr char kDesktopSource[] = "@DEFAULT_MONITOR@";
 
@@ -39,9 +46,12 @@ void SoundTrack::collect(int64_t nowUs) {
         for (const SoundChunk& chunk : source->capture->take()) {
             source->aligner.push(chunk);
         }
+        const int64_t now = source->aligner.frameAt(nowUs);
         if (source->capture->lost()) {
             sourceLost_ = true;
-            source->aligner.fillSilenceTo(source->aligner.frameAt(nowUs) - kSilenceLagFrames);
+            source->aligner.fillSilenceTo(now - kSilenceLagFrames);
+        } else {
+            source->aligner.fillSilenceTo(now - kStallFrames);
         }
     }
 }
@@ -58,31 +68,33 @@ void SoundTrack::pump(H264Mp4Writer& writer, int64_t nowUs) {
 }
 
 void SoundTrack::mixTo(H264Mp4Writer& writer, int64_t frame) {
-    const int64_t frames = frame - mixedTo_;
-    if (frames <= 0) {
-        return;
-    }
-    mix_.assign(size_t(frames) * SoundCapture::kChannels, 0.0f);
     const float gain = sources_.size() > 1 ? kMixGain : 1.0f;
-    for (const auto& source : sources_) {
-        source->aligner.mixInto(mix_.data(), frames, gain);
+    while (mixedTo_ < frame) {
+        const int64_t frames = std::min(frame - mixedTo_, kMixBlockFrames);
+        mix_.assign(size_t(frames) * SoundCapture::kChannels, 0.0f);
+        for (const auto& source : sources_) {
+            source->aligner.mixInto(mix_.data(), frames, gain);
+        }
+        const float peak = limiter_.process(mix_.data(), size_t(frames));
+        float seen = level_.load();
+        while (peak > seen && !level_.compare_exchange_weak(seen, peak)) {
+        }
+        encoder_.write(mix_.data(), frames, writer);
+        mixedTo_ += frames;
     }
-    const float peak = limiter_.process(mix_.data(), size_t(frames));
-    float seen = level_.load();
-    while (peak > seen && !level_.compare_exchange_weak(seen, peak)) {
-    }
-    encoder_.write(mix_.data(), frames, writer);
-    mixedTo_ = frame;
 }
 
 void SoundTrack::finish(H264Mp4Writer& writer, int64_t endFrame) {
     for (const auto& source : sources_) {
         for (const SoundChunk& chunk : source->capture->take()) {
-            source->aligner.push(chunk);
+            // Sound from after the picture's end is left out before it is placed: placing it
+            // would first fill the time up to it with silence.
+            if (source->aligner.frameAt(chunk.firstSampleUs) < endFrame) {
+                source->aligner.push(chunk);
+            }
         }
         source->aligner.fillSilenceTo(endFrame);
     }
-    // Whatever lies beyond the picture's end is left out.
     mixTo(writer, endFrame);
     encoder_.finish(writer);
 }

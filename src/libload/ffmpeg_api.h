@@ -27,7 +27,8 @@ extern "C" {
     X(av_opt_set_int) X(av_packet_alloc) X(av_packet_free) X(av_packet_rescale_ts)               \
     X(av_packet_unref) X(av_read_frame) X(av_rescale_q_rnd) X(av_strerror) X(av_write_trailer)    \
     X(avcodec_alloc_context3) X(avcodec_find_encoder_by_name) X(avcodec_free_context)            \
-    X(avcodec_get_name) X(avcodec_open2) X(avcodec_parameters_from_context)                      \
+    X(avcodec_get_name) X(avcodec_open2) X(avcodec_parameters_copy)                              \
+    X(avcodec_parameters_from_context)                                                           \
     X(avcodec_receive_packet) X(avcodec_send_frame) X(avdevice_register_all)                     \
     X(avformat_alloc_output_context2) X(avformat_close_input) X(avformat_find_stream_info)       \
     X(avformat_free_context) X(avformat_new_stream) X(avformat_open_input)                       \

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QPromise>
 #include <QTimer>
 
@@ -23,6 +24,14 @@ class ScreenRecorderChannel : public MethodChannel {
   public:
     static constexpr char kChannelName[] = "screenrecorder";
 
+    // Why a recording ended.
+    enum class EndReason {
+        Stopped,      // a stop method was called
+        SourceEnded,  // its picture ended: the window closed, the desktop stopped the cast
+        Failed,       // it could not go on (a full disk, out of memory)
+    };
+    Q_ENUM(EndReason)
+
     // display: the X display to record; empty means $DISPLAY.
     explicit ScreenRecorderChannel(QObject* parent = nullptr);
     ScreenRecorderChannel(QString display, QObject* parent);
@@ -32,7 +41,8 @@ class ScreenRecorderChannel : public MethodChannel {
     QCoro::Task<MethodResult> invokeMethod(const QString& method,
                                            const QVariantMap& arguments = {}) override;
 
-    bool isRecording() const { return session_ != nullptr; }
+    // A recording runs: started and neither stopped nor ended by itself.
+    bool isRecording() const { return session_ != nullptr && !endedResult_; }
 
     // Starts the recording the request describes (its path already checked), in turn with
     // the other starts and stops: the way in for layers whose frames come from elsewhere.
@@ -45,9 +55,16 @@ class ScreenRecorderChannel : public MethodChannel {
     // Once per recording, when a sound source went away (unplugged); the recording goes on
     // with silence in its place.
     void soundSourceLost();
+    // Once per recording, when it has ended and its file is complete: `path` is the finished
+    // file, empty when nothing was kept; `message` says what went wrong, for logs. A recording
+    // that ends by itself is finished at once; the next stop then answers as that finish did.
+    void recordingEnded(tandrel::ScreenRecorderChannel::EndReason reason, const QString& path,
+                        const QString& message);
 
   private:
     void watchSound();
+    void onSessionThreadDone();
+    QCoro::Task<> finishEndedSession(std::shared_ptr<RecordingSession> session);
     QCoro::Task<MethodResult> getWindowList();
     QCoro::Task<MethodResult> startRecording(QVariantMap arguments, bool oneWindow);
     QCoro::Task<MethodResult> stopRecording();
@@ -58,6 +75,9 @@ class ScreenRecorderChannel : public MethodChannel {
 
     QString display_;
     std::shared_ptr<RecordingSession> session_;
+    QFutureWatcher<void> sessionWatch_;
+    // The finish of a recording that ended by itself, for the stop that follows.
+    std::optional<MethodResult> endedResult_;
     QTimer soundWatch_;
     bool soundLossTold_ = false;
     std::optional<QPromise<void>> turn_;
