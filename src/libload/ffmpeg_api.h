@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/audio_fifo.h>
 #include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
@@ -34,7 +35,12 @@ extern "C" {
     X(avformat_free_context) X(avformat_new_stream) X(avformat_open_input)                       \
     X(avformat_write_header) X(avio_closep) X(avio_open) X(sws_alloc_context) X(sws_freeContext)  \
     X(sws_init_context) X(sws_scale_frame) X(swr_alloc_set_opts2) X(swr_convert) X(swr_free)     \
-    X(swr_get_delay) X(swr_init) X(swr_set_compensation) X(avcodec_find_encoder)
+    X(swr_get_delay) X(swr_init) X(swr_set_compensation) X(avcodec_find_encoder)                 \
+    X(av_find_best_stream) X(avcodec_find_decoder) X(avcodec_parameters_to_context)             \
+    X(avcodec_send_packet) X(avcodec_receive_frame) X(av_seek_frame) \
+    X(av_packet_clone) X(av_packet_copy_props) X(av_new_packet) X(av_rescale_q) X(av_frame_unref) \
+    X(av_audio_fifo_alloc) X(av_audio_fifo_free) X(av_audio_fifo_write) X(av_audio_fifo_read)   \
+    X(av_audio_fifo_size) X(av_channel_layout_copy) X(sws_getContext) X(sws_scale) X(av_frame_move_ref)
 
 namespace tandrel {
 

@@ -5,6 +5,8 @@
 
 #include "libload/crypto_api.h"
 #include "libload/ffmpeg_api.h"
+#include "libload/gif_api.h"
+#include "libload/imagequant_api.h"
 #include "libload/library_set.h"
 #include "libload/mpv_api.h"
 #include "libload/pipewire_api.h"
@@ -84,6 +86,8 @@ class LibrarySetTest : public QObject {
         QVERIFY(!mapped("libavformat.so"));
         QVERIFY(!mapped("libavdevice.so"));
         QVERIFY(!mapped("libpipewire-0.3.so"));
+        QVERIFY(!mapped("libimagequant.so"));
+        QVERIFY(!mapped("libgif.so"));
 
         QVERIFY(tandrel::crypto().EVP_aes_256_cbc() != nullptr);
         QVERIFY(mapped("libcrypto.so"));
@@ -104,6 +108,17 @@ class LibrarySetTest : public QObject {
         const tandrel::PipeWireApi* pipeWire = tandrel::loadPipeWire(&error);
         QVERIFY2(pipeWire != nullptr, qPrintable(error));
         QVERIFY(mapped("libpipewire-0.3.so"));
+
+        // The GIF export's palettes and file.
+        const tandrel::ImagequantApi* imagequant = tandrel::loadImagequant(&error);
+        QVERIFY2(imagequant != nullptr, qPrintable(error));
+        QVERIFY(mapped("libimagequant.so"));
+        QVERIFY(imagequant->liq_attr_create != nullptr);
+        const tandrel::GifApi* gif = tandrel::loadGif(&error);
+        QVERIFY2(gif != nullptr, qPrintable(error));
+        QVERIFY(mapped("libgif.so"));
+        QCOMPARE(QString::fromUtf8(gif->GifErrorString(D_GIF_ERR_NOT_GIF_FILE)),
+                 QString("Data is not in GIF format"));
     }
 };
 
