@@ -31,6 +31,7 @@
 #include "app/sub_window_app.h"
 #include "app/tray_upload_status.h"
 #include "app/window_ready_sequence.h"
+#include "app/xwayland_notice.h"
 #include "flavors/app_identity.h"
 #include "flavors/build_config.h"
 #include "platform/connectivity.h"
@@ -129,6 +130,7 @@ void MyApp::start(bool hidden) {
             onTrayClicked();
         }
         connectivity_->watch(Connectivity::instance());
+        XwaylandNotice::start(window_, StorageBox::open(), XwaylandFallback::currentVerdict());
         emit windowReady();
     });
     ready->start(hidden);
