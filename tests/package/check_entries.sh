@@ -14,26 +14,13 @@ need_file() { [ -f "$1" ] || fail "missing $1${2:+ ($2)}"; }
 # The value of KEY in the [Desktop Entry] group of FILE.
 entry_value() { sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$2"'=//p}' "$1"; }
 
-# desktop-file-validate before 0.27 (Debian 12 has 0.26) knows the format up to version 1.4: it
-# calls "Version=1.5" and SingleMainWindow, the key 1.5 added, errors. There, and only there,
-# those two errors are forgiven; any other error fails.
+# The distribution's own validator passes the entry as it is: no error, and no warning either.
 validate_desktop() {
-  local out probe remaining
-  out=$(desktop-file-validate "$1" 2>&1) && return 0
-  grep -q ': error: ' <<<"$out" || { echo "$out" >&2; return 1; }
-  remaining=$(grep ': error: ' <<<"$out" | grep -vF \
-    -e ': error: value "1.5" for key "Version" in group "Desktop Entry" is not a known version' \
-    -e ': error: file contains key "SingleMainWindow" in group "Desktop Entry", but keys extending the format should start with "X-"' \
-    || true)
-  probe=$(mktemp --suffix=.desktop)
-  printf '[Desktop Entry]\nType=Application\nVersion=1.5\nName=x\nExec=x\n' >"$probe"
-  if [ -z "$remaining" ] && ! desktop-file-validate "$probe" >/dev/null 2>&1; then
-    rm -f "$probe"
-    return 0
+  local out
+  if ! out=$(desktop-file-validate "$1" 2>&1) || grep -qE ': (error|warning): ' <<<"$out"; then
+    echo "$out" >&2
+    return 1
   fi
-  rm -f "$probe"
-  echo "$out" >&2
-  return 1
 }
 
 desktop="$share/applications/$id.desktop"
