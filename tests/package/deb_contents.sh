@@ -21,7 +21,18 @@ done
 for package in libmpv2 libavcodec59 libavformat59 libavdevice59 libswscale6 libavutil57 libssl3; do
   grep -q "\b$package (>= [^)]*)" <<<"$depends" || fail "Depends lacks a versioned $package: $depends"
 done
-grep -q gnome-keyring <<<"$(field Recommends)" || fail "Recommends lacks a Secret Service provider"
+recommends=$(field Recommends)
+grep -q gnome-keyring <<<"$recommends" || fail "Recommends lacks a Secret Service provider"
+# Qt loads its plugins itself, so no library names them: the package that ships each plugin here
+# stands in the field, Wayland's among the recommended (an X11 desktop needs none of it).
+while read -r plugin name; do
+  owner=$(dpkg-query -S "*/qt6/plugins/$plugin" 2>/dev/null | sed -n '1s/:.*//p') || true
+  [ -n "$owner" ] || { fail "no installed package ships Qt's $plugin"; continue; }
+  grep -q "\(^\|, \)$owner\( \|,\|$\)" <<<"$(field "$name")" || fail "$name lacks $owner (Qt's $plugin)"
+done <<'PLUGINS'
+platforms/libqwayland-generic.so Recommends
+imageformats/libqwebp.so Depends
+PLUGINS
 [ -n "$(field Description)" ] || fail "no Description"
 
 dpkg-deb -x "$deb" "$scratch/root"
