@@ -597,6 +597,7 @@ class ImageEditViewTest : public QObject {
         QImage copied;
         QVERIFY(copied.loadFromData(QGuiApplication::clipboard()->mimeData()->data("image/png")));
         QVERIFY(!holdsSecret(copied));
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasUrls());  // the file holds it
 
         view.renderAndDisplayImage();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
@@ -608,7 +609,7 @@ class ImageEditViewTest : public QObject {
         QCOMPARE(result.pixelColor(20, 20), kScreen);
     }
 
-    void copyGivesThePictureAsDrawnAndTheFile() {
+    void copyGivesThePictureAsDrawnWithoutTheFile() {
         QTemporaryDir dir;
         const QString original = writeScreenshot(dir.path(), {400, 300});
         ImageEditView view(original);
@@ -631,7 +632,7 @@ class ImageEditViewTest : public QObject {
         QVERIFY(pasted.loadFromData(data->data("image/png"), "PNG"));
         QCOMPARE(pixelsOf(pasted), pixelsOf(view.renderPicture()));
         QVERIFY(pixelsOf(pasted) != pixelsOf(view.backgroundImage()));
-        QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(QFileInfo(original).absoluteFilePath())});
+        QVERIFY(!data->hasUrls());
         QCOMPARE(notices.last().at(0).toString(), QStringLiteral("Copied"));
 
         // The button does the same.
@@ -639,6 +640,7 @@ class ImageEditViewTest : public QObject {
         QCOMPARE(copy->accessibleName(), QStringLiteral("Copy"));
         copy->click();
         QTRY_COMPARE(copied.count(), 2);
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasUrls());
     }
 };
 

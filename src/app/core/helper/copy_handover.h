@@ -16,8 +16,9 @@ class CopyHandover {
   public:
     static constexpr const char* kMethod = "onCopy";
 
-    // `png`: the picture as drawn; `file`: the file it belongs to, offered beside it. False when
-    // nothing could be copied.
+    // `png`: the picture as drawn; `file`: a file holding exactly that picture, offered beside
+    // it as a link, or empty. Never a file the picture was edited from: a program that prefers
+    // the link would paste what the edits hid. False when nothing could be copied.
     static QCoro::Task<bool> copy(QByteArray png, QString file);
     // The main window's side of "onCopy" {"png": a PNG file to read, "path": the picture's
     // file}; false, with `problem` set, when the arguments name no readable PNG.

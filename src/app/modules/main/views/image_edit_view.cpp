@@ -564,8 +564,8 @@ QCoro::Task<bool> ImageEditView::copyPicture() {
         co_return false;
     }
     copying_ = true;
-    QString file = imagePath_;
-    const bool done = co_await CopyHandover::copy(std::move(png), std::move(file));
+    // No file link beside it: the file is the picture before the edits, redactions included.
+    const bool done = co_await CopyHandover::copy(std::move(png), QString());
     if (!self) {
         co_return done;
     }
