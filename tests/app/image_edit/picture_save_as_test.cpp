@@ -1,8 +1,14 @@
+#include <QApplication>
+#include <QFileDialog>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/core/helper/picture_save_as.h"
 
@@ -19,6 +25,50 @@ QImage picture() {
     }
     return image;
 }
+
+// Answers run()'s dialogs as the member would: the file dialog (in the folder it opens in) with
+// a name typed and a filter chosen, then, if asked whether to replace a file, with Replace or Cancel.
+class Member : public QObject {
+  public:
+    Member(QString typed, QString filter, bool replace)
+        : typed_(std::move(typed)), filter_(std::move(filter)), replace_(replace) {
+        connect(&timer_, &QTimer::timeout, this, &Member::answer);
+        timer_.start(20);
+    }
+
+    QString suggested;
+    QStringList questions;
+
+  private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            suggested = dialog->selectedFiles().value(0);
+            dialog->selectNameFilter(filter_);
+            // Typed into the name field, as the member does (selectFile() leaves a field with
+            // the focus as it is).
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                return;
+            }
+            name->setText(typed_);
+            static_cast<QDialog*>(dialog)->accept();  // the dialog's own checks run
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions.append(box->text());
+            for (QAbstractButton* button : box->buttons()) {
+                if ((button->text() == QLatin1String("Replace")) == replace_) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+    }
+
+    QString typed_;
+    QString filter_;
+    bool replace_;
+    QTimer timer_;
+};
 
 }  // namespace
 
@@ -81,6 +131,63 @@ class PictureSaveAsTest : public QObject {
         QVERIFY(!PictureSaveAs::write(picture(), path, "png", 90).isEmpty());
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(!PictureSaveAs::write(QImage(), dir.filePath("empty.png"), "png", 90).isEmpty());
+    }
+
+    // The name is suggested with its suffix; where the suffix is added after the dialog, a file
+    // of that name is replaced only when the member says so.
+    void askedBeforeReplacingWhatTheSuffixNames_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("asked");
+        const QString png = QStringLiteral("PNG image (*.png)");
+        const QString webp = QStringLiteral("WebP image (*.webp)");
+        QTest::newRow("kept") << "shot" << png << "shot.png" << true << false << true;
+        QTest::newRow("replaced") << "shot" << png << "shot.png" << true << true << true;
+        QTest::newRow("webp kept") << "shot" << webp << "shot.webp" << true << false << true;
+        QTest::newRow("new file") << "shot" << png << "shot.png" << false << false << false;
+        // The dialog itself asks about a name typed whole.
+        QTest::newRow("typed with suffix") << "other.png" << png << "other.png" << false << false
+                                           << false;
+    }
+    void askedBeforeReplacingWhatTheSuffixNames() {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QFETCH(bool, exists);
+        QFETCH(bool, replace);
+        QFETCH(bool, asked);
+        QTemporaryDir dir;
+        PictureSaveAs::rememberFolder(dir.path());
+        const QString target = dir.filePath(written);
+        const QByteArray old("what was there before");
+        if (exists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+
+        Member member(typed, filter, replace);
+        const bool saved = PictureSaveAs::run(nullptr, picture(), QStringLiteral("Screenshot-7"));
+        QCOMPARE(QFileInfo(member.suggested).fileName(), QStringLiteral("Screenshot-7.png"));
+        QCOMPARE(member.questions.size(), asked ? 1 : 0);
+        if (asked) {
+            QVERIFY2(member.questions.first().contains(written),
+                     qPrintable(member.questions.first()));
+        }
+        const bool writes = !exists || replace;
+        QCOMPARE(saved, writes);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (writes) {
+            QImage back;
+            QVERIFY(back.loadFromData(file.readAll()));
+            QCOMPARE(back.size(), picture().size());
+        } else {
+            QCOMPARE(file.readAll(), old);
+        }
     }
 
     void dialogOpensInPicturesThenTheLastFolder() {

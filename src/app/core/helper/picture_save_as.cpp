@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSettings>
@@ -103,6 +105,20 @@ QString PictureSaveAs::write(const QImage& picture, const QString& path, const Q
     return {};
 }
 
+bool PictureSaveAs::mayReplace(QWidget* parent, const QString& path) {
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Save as"),
+                         QStringLiteral("%1 already exists. Replace it?")
+                             .arg(QFileInfo(path).fileName()),
+                         QMessageBox::Cancel, parent);
+    question.setInformativeText(QStringLiteral("The file in %1 is overwritten.")
+                                    .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    QPushButton* replace = question.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    replace->setAccessibleName(QStringLiteral("Replace"));
+    question.setDefaultButton(QMessageBox::Cancel);
+    question.exec();
+    return question.clickedButton() == replace;
+}
+
 bool PictureSaveAs::run(QWidget* parent, const QImage& picture, const QString& suggestedName) {
     if (picture.isNull()) {
         Notices::instance().show(QStringLiteral("Cannot save"),
@@ -110,14 +126,21 @@ bool PictureSaveAs::run(QWidget* parent, const QImage& picture, const QString& s
         return false;
     }
     QString filter = kPngFilter;
+    // With its suffix, so that the dialog's own question covers the file that is written.
+    const QString suggested =
+        QDir(initialFolder()).filePath(withSuffix(suggestedName, formatFor({}, filter)));
     const QString chosen = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Save as"), QDir(initialFolder()).filePath(suggestedName),
+        parent, QStringLiteral("Save as"), suggested,
         QStringList{kPngFilter, kJpegFilter, kWebpFilter}.join(QStringLiteral(";;")), &filter);
     if (chosen.isEmpty()) {
         return false;
     }
     const QString format = formatFor(chosen, filter);
     const QString path = withSuffix(chosen, format);
+    // The dialog asked about the name as typed, not about the one with the suffix added.
+    if (path != chosen && QFileInfo::exists(path) && !mayReplace(parent, path)) {
+        return false;
+    }
     int quality = kDefaultJpegQuality;
     if (format == QLatin1String("jpg")) {
         bool ok = false;

@@ -25,6 +25,8 @@ class PictureSaveAs {
     static QString formatFor(const QString& path, const QString& selectedFilter);
     // `path` ending in the format's usual suffix.
     static QString withSuffix(const QString& path, const QString& format);
+    // Asks before `path`, which exists, is overwritten; true when the member says so.
+    static bool mayReplace(QWidget* parent, const QString& path);
     // Writes the picture whole or not at all; the failure, or empty.
     static QString write(const QImage& picture, const QString& path, const QString& format,
                          int quality);
