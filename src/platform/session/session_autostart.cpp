@@ -68,7 +68,7 @@ bool SessionAutostart::isEnabled() const {
            entryValue(text, "X-GNOME-Autostart-enabled") != QLatin1String("false");
 }
 
-QString SessionAutostart::execArgument(const QString& argument) {
+QString SessionAutostart::quotedArgument(const QString& argument) {
     if (hasControlCharacter(argument)) {
         return {};
     }
@@ -85,11 +85,18 @@ QString SessionAutostart::execArgument(const QString& argument) {
         }
         escaped += c;
     }
-    // "%" starts a field code everywhere, quoted or not.
-    escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
     // Quoting escapes apply inside quotes only; unquoted, none of their characters occur.
-    const QString argumentText = quote ? QLatin1Char('"') + escaped + QLatin1Char('"') : escaped;
-    return escapeValue(argumentText);
+    return quote ? QLatin1Char('"') + escaped + QLatin1Char('"') : escaped;
+}
+
+QString SessionAutostart::execArgument(const QString& argument) {
+    QString quoted = quotedArgument(argument);
+    if (quoted.isEmpty()) {
+        return {};
+    }
+    // "%" starts a field code everywhere, quoted or not.
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return escapeValue(quoted);
 }
 
 QString SessionAutostart::entryText() const {

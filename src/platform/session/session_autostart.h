@@ -26,6 +26,10 @@ public:
     // it, so that a path with spaces, quotes or `$` stays one literal argument. Empty for a
     // text that no Exec line can carry (a control character).
     static QString execArgument(const QString& argument);
+    // The same argument quoted for a command line (a desktop's keyboard settings, a shell):
+    // double quotes where it holds a reserved character, with `"`, `` ` ``, `$` and `\`
+    // escaped inside them. Empty for a text with a control character.
+    static QString quotedArgument(const QString& argument);
 
 private:
     QString entryText() const;

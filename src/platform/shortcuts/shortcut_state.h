@@ -8,6 +8,7 @@ enum class ShortcutState {
     Off,            // the member turned it off (no key sequence)
     HeldByAnother,  // another program holds that key combination
     UnknownKey,     // no key of the keyboard gives it
+    NeedsModifier,  // a typing key without Ctrl, Alt or Super: never taken from every program
     Unavailable,    // the windowing system lets no program grab keys (Wayland)
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/shortcuts/global_shortcut_rule.h"
 #include "platform/shortcuts/x11_key_symbols.h"
 
 namespace tandrel {
@@ -81,6 +82,10 @@ ShortcutState X11GlobalShortcuts::grabOne(const QString& name, const QKeySequenc
     const quint8 keycode = keycodeFor(X11KeySymbols::keysymFor(chord.key()));
     if (keycode == 0) {
         return ShortcutState::UnknownKey;
+    }
+    // Also what an older version stored: a bare letter is never grabbed.
+    if (!GlobalShortcutRule::allows(chord)) {
+        return ShortcutState::NeedsModifier;
     }
     const quint16 modifiers = X11KeySymbols::modifiersFor(chord.keyboardModifiers());
     for (const Grab& grab : grabs_) {

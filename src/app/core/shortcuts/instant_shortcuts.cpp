@@ -3,6 +3,7 @@
 #include <QKeySequence>
 
 #include "app/core/shortcuts/shortcut_settings.h"
+#include "platform/shortcuts/global_shortcut_rule.h"
 #include "platform/shortcuts/x11_global_shortcuts.h"
 #include "platform/storage_box.h"
 
@@ -41,6 +42,8 @@ QString InstantShortcuts::problem(const QString& name) const {
             return QStringLiteral("%1 is used by another program").arg(keyText);
         case ShortcutState::UnknownKey:
             return QStringLiteral("%1 is not on this keyboard").arg(keyText);
+        case ShortcutState::NeedsModifier:
+            return GlobalShortcutRule::refusal(keys(name)[0]);
         case ShortcutState::Unavailable:
             return QStringLiteral("This desktop does not let programs take shortcuts");
         case ShortcutState::Active:

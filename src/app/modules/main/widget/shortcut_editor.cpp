@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/instant/instant_shortcuts.h"
-#include "app/instant/shortcut_settings.h"
+#include "app/core/shortcuts/instant_shortcuts.h"
+#include "app/core/shortcuts/shortcut_settings.h"
+#include "platform/session/session_autostart.h"
+#include "platform/shortcuts/global_shortcut_rule.h"
 
 namespace tandrel {
 
@@ -55,8 +57,9 @@ ShortcutEditor::ShortcutEditor(std::shared_ptr<InstantShortcuts> shortcuts, QWid
     refresh();
 }
 
-QString ShortcutEditor::commandFor(const QString& words) {
-    return QCoreApplication::applicationFilePath() + QLatin1Char(' ') + words;
+QString ShortcutEditor::commandFor(const QString& program, const QString& words) {
+    const QString quoted = SessionAutostart::quotedArgument(program);
+    return quoted.isEmpty() ? QString() : quoted + QLatin1Char(' ') + words;
 }
 
 QWidget* ShortcutEditor::buildRow(const QString& name, const QString& label, const QString& words) {
@@ -83,20 +86,38 @@ QWidget* ShortcutEditor::buildRow(const QString& name, const QString& label, con
         connect(edit, &QKeySequenceEdit::editingFinished, this, [this, name, edit] {
             const QKeySequence keys = edit->keySequence();
             // One chord: a global shortcut is a single key combination.
-            shortcuts_->setKeys(name, keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]));
+            const QKeySequence chord = keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]);
+            refusals_.remove(name);
+            if (!chord.isEmpty() && !GlobalShortcutRule::allows(chord[0])) {
+                // The keys stay as they were; the field shows them again under the reason.
+                refusals_.insert(name, GlobalShortcutRule::refusal(chord[0]));
+                refresh();
+                return;
+            }
+            shortcuts_->setKeys(name, chord);
         });
-        connect(reset, &QPushButton::clicked, this, [this, name] { shortcuts_->reset(name); });
-        connect(off, &QPushButton::clicked, this,
-                [this, name] { shortcuts_->setKeys(name, QKeySequence()); });
+        connect(reset, &QPushButton::clicked, this, [this, name] {
+            refusals_.remove(name);
+            shortcuts_->reset(name);
+        });
+        connect(off, &QPushButton::clicked, this, [this, name] {
+            refusals_.remove(name);
+            shortcuts_->setKeys(name, QKeySequence());
+        });
     } else {
-        const QString command = commandFor(words);
-        auto* text = new QLabel(command, row);
+        const QString command = commandFor(QCoreApplication::applicationFilePath(), words);
+        auto* text = new QLabel(
+            command.isEmpty()
+                ? QStringLiteral("This program's path cannot be written as a command.")
+                : command,
+            row);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         text->setAccessibleName(label + QStringLiteral(" command"));
         text->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 11px;"));
         grid->addWidget(text, 0, 1);
         auto* copy = smallButton(QStringLiteral("Copy"), QStringLiteral("Copy the %1 command").arg(label.toLower()), row);
         grid->addWidget(copy, 0, 2);
+        copy->setEnabled(!command.isEmpty());
         connect(copy, &QPushButton::clicked, this,
                 [command] { QApplication::clipboard()->setText(command); });
     }
@@ -116,7 +137,10 @@ void ShortcutEditor::refresh() {
             const QSignalBlocker quiet(row.edit);
             row.edit->setKeySequence(shortcuts_->keys(row.name));
         }
-        const QString problem = shortcuts_->canGrab() ? shortcuts_->problem(row.name) : QString();
+        QString problem = refusals_.value(row.name);
+        if (problem.isEmpty() && shortcuts_->canGrab()) {
+            problem = shortcuts_->problem(row.name);
+        }
         row.problem->setText(problem);
         row.problem->setAccessibleName(problem);
         row.problem->setVisible(!problem.isEmpty());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -20,8 +21,9 @@ class ShortcutEditor : public QWidget {
   public:
     explicit ShortcutEditor(std::shared_ptr<InstantShortcuts> shortcuts, QWidget* parent = nullptr);
 
-    // The command bound on desktops that grab the keys themselves, "/usr/bin/tandrel capture region".
-    static QString commandFor(const QString& words);
+    // The command bound on desktops that grab the keys themselves, "/usr/bin/tandrel capture region",
+    // the program quoted where its path needs it. Empty when no command line can carry the path.
+    static QString commandFor(const QString& program, const QString& words);
 
   private:
     struct Row {
@@ -35,6 +37,8 @@ class ShortcutEditor : public QWidget {
 
     std::shared_ptr<InstantShortcuts> shortcuts_;
     std::vector<Row> rows_;
+    // Keys the member typed and the editor refused, by action, until the next change.
+    QHash<QString, QString> refusals_;
 };
 
 }  // namespace tandrel
