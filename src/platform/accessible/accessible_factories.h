@@ -2,7 +2,7 @@
 
 namespace tandrel {
 
-// Our accessibility interfaces for Qt's stacked pages and drop-down lists.
+// Our accessibility interfaces for Qt's stacked pages, drop-down lists and tab strips.
 class AccessibleFactories {
   public:
     // Safe to call more than once.

@@ -71,6 +71,14 @@ void toggleAccessibly(QAbstractButton* control) {
     accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
 }
 
+// A strip of tabs on its screen, and which tab's page is shown.
+struct TabStrip {
+    std::shared_ptr<QWidget> screen;
+    QList<QAbstractButton*> tabs;
+    std::function<int()> shown;
+};
+using MakeTabStrip = std::function<TabStrip()>;
+
 // A small picture on disk for the editor and the cropper.
 QString makePicture(const AppSession& session) {
     QImage image(320, 200, QImage::Format_ARGB32);
@@ -232,6 +240,7 @@ void storeUploadedFiles(const AppSession& session) {
 
 Q_DECLARE_METATYPE(MakeCheckable)
 Q_DECLARE_METATYPE(OpenScreen)
+Q_DECLARE_METATYPE(MakeTabStrip)
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -376,6 +385,69 @@ class AccessibilityTest : public QObject {
             toggleAccessibly(control);
             QCOMPARE(control->isChecked(), wasChecked);
             QCOMPARE(checkable.inEffect(), wasChecked);
+        }
+    }
+
+    // Tabs are read as page tabs in a page tab list, the chosen one selected (never as check
+    // boxes), and the default action, Press, chooses any of them.
+    void tabStripsArePageTabs_data() {
+        QTest::addColumn<MakeTabStrip>("make");
+        QTest::addColumn<QString>("stripName");
+        QTest::newRow("notification tabs") << MakeTabStrip([] {
+            NotifBinding::dependencies();
+            auto view = std::make_shared<NotifView>();
+            NotifView* shown = view.get();
+            QList<QAbstractButton*> tabs;
+            for (int i = 0; i < 4; ++i) {
+                tabs << view->tab(i);
+            }
+            return TabStrip{view, tabs, [shown] { return shown->pages()->currentIndex(); }};
+        }) << "Notification tabs";
+        QTest::newRow("file tabs") << MakeTabStrip([] {
+            auto view = std::make_shared<MainTabView>();
+            MainTabView* shown = view.get();
+            QList<QAbstractButton*> tabs;
+            for (int i = 0; i < FileTabStrip::kTabCount; ++i) {
+                tabs << view->tabStrip()->tab(i);
+            }
+            return TabStrip{view, tabs, [shown] { return shown->bodies()->currentIndex(); }};
+        }) << "File tabs";
+    }
+    void tabStripsArePageTabs() {
+        QFETCH(MakeTabStrip, make);
+        QFETCH(QString, stripName);
+        const TabStrip strip = make();
+        QVERIFY(strip.screen);
+        strip.screen->show();
+        const auto check = [&strip](int chosen) {
+            for (int i = 0; i < strip.tabs.size(); ++i) {
+                QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(strip.tabs[i]);
+                QCOMPARE(tab->role(), QAccessible::PageTab);
+                QCOMPARE(tab->text(QAccessible::Name), strip.tabs[i]->accessibleName());
+                const QAccessible::State state = tab->state();
+                QVERIFY(!state.checkable && !state.checked && state.selectable);
+                QCOMPARE(bool(state.selected), i == chosen);
+            }
+        };
+        check(strip.shown());
+
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(strip.tabs.first())->parent();
+        QCOMPARE(list->role(), QAccessible::PageTabList);
+        QCOMPARE(list->text(QAccessible::Name), stripName);
+        for (QAbstractButton* tab : strip.tabs) {
+            QVERIFY(list->indexOfChild(QAccessible::queryAccessibleInterface(tab)) >= 0);
+        }
+
+        // From the last tab to the first, each chosen by its default action.
+        for (int i = int(strip.tabs.size()) - 1; i >= 0; --i) {
+            QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(strip.tabs[i]);
+            QAccessibleActionInterface* actions = tab->actionInterface();
+            QVERIFY(actions);
+            QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            QCOMPARE(strip.shown(), i);
+            check(i);
         }
     }
 

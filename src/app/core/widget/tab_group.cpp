@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 
+#include "platform/accessible/page_tab_accessible.h"
+
 namespace tandrel {
 
 TabGroup::TabGroup(QObject* parent) : QObject(parent), group_(new QButtonGroup(this)) {
@@ -27,6 +29,7 @@ TabGroup::TabGroup(QObject* parent) : QObject(parent), group_(new QButtonGroup(t
 
 void TabGroup::addTab(QAbstractButton* tab) {
     tab->setCheckable(true);
+    PageTabAccessible::mark(tab);
     group_->addButton(tab, int(group_->buttons().size()));
 }
 

@@ -17,6 +17,7 @@ const QColor kUnselected = QColor::fromRgba(0xFF52555E);
 
 FileTabStrip::FileTabStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fileTabStrip"));
+    setAccessibleName(QStringLiteral("File tabs"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral(
         "#fileTabStrip { background: white; border: 1px solid #E5E7EB; border-radius: 8px; }"));
