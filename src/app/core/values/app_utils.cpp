@@ -7,9 +7,13 @@
 
 namespace tandrel {
 
-QCoro::Task<QString> AppUtils::generateFilename(QString prefix, QString extension) {
+QString AppUtils::filesFolder(const QString& prefix) {
     // Joined with "/" whatever the platform's separator.
-    const QString folder = StorageBox::folder() + QStringLiteral("/tandrel/") + prefix;
+    return StorageBox::folder() + QStringLiteral("/tandrel/") + prefix;
+}
+
+QCoro::Task<QString> AppUtils::generateFilename(QString prefix, QString extension) {
+    const QString folder = filesFolder(prefix);
     const QString name = prefix + QLatin1Char('-') +
                          QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('.') +
                          extension;

@@ -1,6 +1,7 @@
 #include "app/data/local/recording_sound_settings.h"
 
 #include "platform/storage_box.h"
+#include "screenrecorder/recorder_messages.h"
 
 namespace tandrel {
 
@@ -18,8 +19,10 @@ QString textOf(const StorageBox& box, const char* field) {
 }  // namespace
 
 const QStringList& RecordingSoundSettings::sources() {
-    static const QStringList names{QString::fromLatin1(kNone), QStringLiteral("microphone"),
-                                   QStringLiteral("desktop"), QStringLiteral("both")};
+    static const QStringList names{QString::fromLatin1(kNone),
+                                   QString::fromLatin1(recorder_sound::kMicrophone),
+                                   QString::fromLatin1(recorder_sound::kDesktop),
+                                   QString::fromLatin1(recorder_sound::kBoth)};
     return names;
 }
 

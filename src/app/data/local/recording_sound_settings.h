@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "screenrecorder/recorder_messages.h"
+
 namespace tandrel {
 
 class StorageBox;
@@ -15,7 +17,7 @@ class RecordingSoundSettings {
     static constexpr const char* kBoxKey = "recordSound";
     // The recorder channel's names of the choices, in the order they are offered.
     static const QStringList& sources();
-    static constexpr const char* kNone = "none";
+    static constexpr const char* kNone = recorder_sound::kNone;
 
     explicit RecordingSoundSettings(StorageBox& box);
 

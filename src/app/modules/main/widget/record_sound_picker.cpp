@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/core/widget/level_meter.h"
+#include "screenrecorder/recorder_messages.h"
 
 namespace tandrel {
 
@@ -19,10 +20,13 @@ RecordSoundPicker::RecordSoundPicker(QWidget* parent) : QWidget(parent) {
     source_ = new QComboBox(this);
     source_->setAccessibleName(QStringLiteral("Sound"));
     source_->setMinimumHeight(40);
-    source_->addItem(QStringLiteral("No sound"), QStringLiteral("none"));
-    source_->addItem(QStringLiteral("Microphone"), QStringLiteral("microphone"));
-    source_->addItem(QStringLiteral("Desktop sound"), QStringLiteral("desktop"));
-    source_->addItem(QStringLiteral("Microphone and desktop sound"), QStringLiteral("both"));
+    source_->addItem(QStringLiteral("No sound"), QString::fromLatin1(recorder_sound::kNone));
+    source_->addItem(QStringLiteral("Microphone"),
+                     QString::fromLatin1(recorder_sound::kMicrophone));
+    source_->addItem(QStringLiteral("Desktop sound"),
+                     QString::fromLatin1(recorder_sound::kDesktop));
+    source_->addItem(QStringLiteral("Microphone and desktop sound"),
+                     QString::fromLatin1(recorder_sound::kBoth));
     column->addWidget(source_);
 
     microphoneRow_ = new QWidget(this);
