@@ -83,6 +83,13 @@ void CaptureOverlay::choose(const QRect& area) {
     emit finished(area);
 }
 
+void CaptureOverlay::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!done_) {
+        cancel();
+    }
+}
+
 void CaptureOverlay::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());

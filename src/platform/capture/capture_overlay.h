@@ -33,6 +33,9 @@ class CaptureOverlay : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Closed or taken off the screen by someone else (the window manager, the compositor): a
+    // cancel, so that whoever waits for `finished` is not left waiting.
+    void hideEvent(QHideEvent* event) override;
 
     // Draws over the frozen desktop: the dimming and the outline of what would be taken.
     virtual void decorate(QPainter& painter) = 0;

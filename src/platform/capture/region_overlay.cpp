@@ -42,7 +42,9 @@ QList<RegionScreenWindow*> RegionOverlay::windows() const {
 
 void RegionOverlay::open() {
     if (windows_.empty()) {
-        cancel();
+        // No monitor to show: ends at once, but after open() so that the caller, who waits for
+        // `finished` only then, hears of it.
+        QMetaObject::invokeMethod(this, &RegionOverlay::cancel, Qt::QueuedConnection);
         return;
     }
     const QPoint cursor = QCursor::pos();

@@ -24,7 +24,8 @@ class RegionOverlay : public QObject {
     explicit RegionOverlay(QList<FrozenScreen> screens, QObject* parent = nullptr);
     ~RegionOverlay() override;
 
-    // Shows every monitor's window; the one under the pointer takes the keyboard.
+    // Shows every monitor's window; the one under the pointer takes the keyboard. `finished`
+    // always comes after this returns, also when there is no monitor to show (a cancel).
     void open();
     // The monitors' windows, in the order of the screens given.
     QList<RegionScreenWindow*> windows() const;

@@ -158,6 +158,35 @@ class RegionOverlayTest : public QObject {
     }
 
     // What is painted is the frozen picture, dimmed outside the selection only.
+    // Whoever waits for the overlay starts listening once open() returned; every end must
+    // still reach it, or the screen capture stays busy for good.
+    void everyEndIsHeard_data() {
+        QTest::addColumn<bool>("withMonitor");
+        QTest::newRow("no monitor it can show") << false;
+        QTest::newRow("window closed by the window manager") << true;
+    }
+    void everyEndIsHeard() {
+        QFETCH(bool, withMonitor);
+        QList<FrozenScreen> screens;
+        if (withMonitor) {
+            FrozenScreen frozen;
+            frozen.geometry = QGuiApplication::primaryScreen()->geometry();
+            frozen.image = frozenPicture(frozen.geometry.size());
+            screens << frozen;
+        }
+        RegionOverlay overlay(screens);
+        overlay.open();
+        QSignalSpy finished(&overlay, &RegionOverlay::finished);
+        if (withMonitor) {
+            QVERIFY(overlay.windows().first()->isVisible());
+            overlay.windows().first()->close();
+        }
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(finished.first().first().value<QImage>().isNull());
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 1);
+    }
+
     void paintsTheFrozenPictureUndimmedInsideTheSelection() {
         QScreen* screen = QGuiApplication::primaryScreen();
         FrozenScreen frozen{screen->geometry(), frozenPicture(screen->geometry().size()), {}};
