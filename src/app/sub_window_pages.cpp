@@ -1,5 +1,6 @@
 #include "app/sub_window_pages.h"
 
+#include "app/data/model/tabs.h"
 #include "app/modules/main/views/annonation_video_view.h"
 #include "app/modules/main/views/capture_preview_view.h"
 #include "app/modules/main/views/record_preview_view.h"
@@ -9,7 +10,8 @@ namespace tandrel {
 
 bool SubWindowPages::isCapturePreview(const Json& launchArguments) {
     const auto type = launchArguments.find("type");
-    return type != launchArguments.end() && type->is_string() && *type == "CAPTURE";
+    return type != launchArguments.end() && type->is_string() &&
+           *type == toStd(tabKey(TABS::CAPTURE));
 }
 
 std::vector<RouteDefinition> SubWindowPages::routes(const Json& launchArguments, qint64 windowId) {

@@ -5,6 +5,8 @@
 
 #include "app/core/values/app_utils.h"
 #include "app/data/data_layer.h"
+#include "app/data/local/pending_upload_stash.h"
+#include "app/modules/main/bindings/main_binding.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/file_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
@@ -122,6 +124,57 @@ class UploadListTest : public QObject {
                                        QString(good("c.pdf")).replace("\"tempId\":\"1\"", "\"tempId\":\"3\"") + "]");
         QCOMPARE(toQt(StorageBox::open().read(UploadTabController::unreadableKey("UPLOAD"))->dump()),
                  "[" + bad + "]");
+    }
+
+    // Signing out moves the lists aside for the member; what could not be read goes with them
+    // and comes back with them at the member's next sign-in, for every tab.
+    void unreadablePartsSurviveASignOut_data() {
+        QTest::addColumn<QString>("key");
+        for (const char* key : {"UPLOAD", "CAPTURE", "RECORD"}) {
+            QTest::newRow(key) << QString::fromLatin1(key);
+        }
+    }
+    void unreadablePartsSurviveASignOut() {
+        QFETCH(QString, key);
+        AppSession session;
+        StorageBox& box = StorageBox::open();
+        const Json member{{"id", "usr-0001"}, {"email", "member@tandrel.test"}};
+        box.write("user", member);
+        const QString bad = "{\"tempId\":\"1\",\"files\":7}";
+        box.write(key, Json(toStd("[" + bad + "]")));
+        const auto loaded = [&key]() -> std::shared_ptr<UploadTabController> {
+            if (key == "CAPTURE") {
+                return findController<CaptureController>();
+            }
+            if (key == "RECORD") {
+                return findController<RecorderController>();
+            }
+            return findController<FileController>();
+        };
+        QVERIFY(loaded()->files().empty());
+        const QString aside = UploadTabController::unreadableKey(key);
+        QCOMPARE(toQt(box.read(aside).value_or(Json()).dump()), "[" + bad + "]");
+
+        Container::instance().reset();
+        box.erase();
+        QVERIFY(!box.hasData(aside));
+
+        // Another member finds nothing of it.
+        box.write("user", Json{{"id", "usr-0002"}});
+        InitialBinding::dependencies();
+        MainBinding::dependencies();
+        QVERIFY(loaded()->files().empty());
+        QVERIFY(!box.hasData(aside));
+
+        Container::instance().reset();
+        box.erase();
+        box.write("user", member);
+        box.write(aside, Json::array({"newer"}));
+        InitialBinding::dependencies();
+        MainBinding::dependencies();
+        loaded();
+        QCOMPARE(toQt(box.read(aside).value_or(Json()).dump()), "[" + bad + ",\"newer\"]");
+        QVERIFY(!StorageBox::open(PendingUploadStash::kBoxName).hasData("id:usr-0001"));
     }
 
     void removalAndClearing() {

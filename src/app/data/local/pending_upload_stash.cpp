@@ -1,5 +1,7 @@
 #include "app/data/local/pending_upload_stash.h"
 
+#include "app/data/model/tabs.h"
+
 namespace tandrel {
 
 namespace {
@@ -18,9 +20,32 @@ bool sameRecord(const Json& a, const Json& b) {
 }  // namespace
 
 const QStringList& PendingUploadStash::listKeys() {
-    static const QStringList keys{QStringLiteral("UPLOAD"), QStringLiteral("CAPTURE"),
-                                  QStringLiteral("RECORD")};
+    static const QStringList keys = [] {
+        QStringList words;
+        for (TABS tab : allTabs()) {
+            words << tabKey(tab);
+        }
+        return words;
+    }();
     return keys;
+}
+
+QString PendingUploadStash::unreadableKey(const QString& listKey) {
+    return listKey + QStringLiteral(".unreadable");
+}
+
+Json PendingUploadStash::appended(Json first, const Json& second) {
+    if (!first.is_array()) {
+        first = Json::array({first});
+    }
+    if (!second.is_array()) {
+        first.push_back(second);
+        return first;
+    }
+    for (const Json& item : second) {
+        first.push_back(item);
+    }
+    return first;
 }
 
 void PendingUploadStash::watch(StorageBox& box) {
@@ -91,6 +116,16 @@ void PendingUploadStash::keep(StorageBox& box) {
         kept[name] = merged.value_or(text);
         changed = true;
     }
+    // What could not be read stays the member's too: the erase would end it for good.
+    for (const QString& key : listKeys()) {
+        const auto aside = box.read(unreadableKey(key));
+        if (!aside) {
+            continue;
+        }
+        const std::string name = toStd(unreadableKey(key));
+        kept[name] = kept.contains(name) ? appended(kept[name], *aside) : *aside;
+        changed = true;
+    }
     if (changed) {
         stash.write(member, std::move(kept));
         // The box is about to lose these lists: they must be on disk before it is.
@@ -105,24 +140,39 @@ void PendingUploadStash::restore(StorageBox& box, const QString& key) {
     }
     StorageBox& stash = stashBox();
     auto kept = stash.read(member);
-    const std::string name = toStd(key);
-    if (!kept || !kept->is_object() || !kept->contains(name) || !(*kept)[name].is_string()) {
+    if (!kept || !kept->is_object()) {
         return;
     }
-    const std::string text = (*kept)[name].get<std::string>();
-    const auto current = box.read(key);
-    std::optional<std::string> merged;
-    if (current && current->is_string()) {
-        merged = joined(text, current->get<std::string>());
-        if (!merged) {
-            return;  // the box's list cannot be read: leave both as they are
+    bool moved = false;
+    const std::string name = toStd(key);
+    if (kept->contains(name) && (*kept)[name].is_string()) {
+        const std::string text = (*kept)[name].get<std::string>();
+        const auto current = box.read(key);
+        std::optional<std::string> merged;
+        if (current && current->is_string()) {
+            merged = joined(text, current->get<std::string>());
+        }
+        // A box list that cannot be read leaves both as they are.
+        if (merged || !current || !current->is_string()) {
+            box.write(key, Json(merged.value_or(text)));
+            kept->erase(name);
+            moved = true;
         }
     }
-    box.write(key, Json(merged.value_or(text)));
+    const std::string asideName = toStd(unreadableKey(key));
+    if (kept->contains(asideName)) {
+        const auto current = box.read(unreadableKey(key));
+        box.write(unreadableKey(key),
+                  current ? appended((*kept)[asideName], *current) : (*kept)[asideName]);
+        kept->erase(asideName);
+        moved = true;
+    }
+    if (!moved) {
+        return;
+    }
     // Back in the box on disk before it leaves the stash: a crash between the two repeats
     // records, which the next restore folds together, and loses none.
     box.flush();
-    kept->erase(name);
     if (kept->empty()) {
         stash.remove(member);
     } else {

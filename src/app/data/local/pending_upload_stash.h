@@ -16,6 +16,9 @@ class PendingUploadStash {
 
     // The upload list keys of the three tabs.
     static const QStringList& listKeys();
+    // Where the parts of a stored list that could not be read are kept (a JSON array); they
+    // move with their list.
+    static QString unreadableKey(const QString& listKey);
     // Moves the lists aside before each erase of `box`; once per box.
     static void watch(StorageBox& box = StorageBox::open());
     // Moves the signed-in member's lists aside now.
@@ -30,6 +33,8 @@ class PendingUploadStash {
     // The records of both list texts, `first` first, without repeats; nullopt when a text is
     // no JSON array.
     static std::optional<std::string> joined(const std::string& first, const std::string& second);
+    // Both arrays' items, `first` first; a value that is no array counts as one item.
+    static Json appended(Json first, const Json& second);
 };
 
 }  // namespace tandrel

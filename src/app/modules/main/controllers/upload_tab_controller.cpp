@@ -155,7 +155,7 @@ void UploadTabController::loadStorage(const QString& key) {
 }
 
 QString UploadTabController::unreadableKey(const QString& key) {
-    return key + QStringLiteral(".unreadable");
+    return PendingUploadStash::unreadableKey(key);
 }
 
 void UploadTabController::keepAside(const QString& key, Json items) {

@@ -6,6 +6,7 @@
 
 #include "app/core/helper/copy_handover.h"
 #include "app/data/data_layer.h"
+#include "app/data/model/tabs.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/main_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
@@ -86,12 +87,12 @@ void MainTabView::_handleMethodCallback(const QString& method, const Json& argum
     }
     const QString kind =
         type != arguments.end() && type->is_string() ? toQt(type->get<std::string>()) : QString();
-    if (kind == QLatin1String("CAPTURE")) {
-        capture_->setFile(file, file, QStringLiteral("CAPTURE"));
+    if (kind == tabKey(TABS::CAPTURE)) {
+        capture_->setFile(file, file, tabKey(TABS::CAPTURE));
         capture_->upload();
         return;
     }
-    recorder_->setFile(file, file, QStringLiteral("RECORD"));
+    recorder_->setFile(file, file, tabKey(TABS::RECORD));
     recorder_->upload();
 }
 
