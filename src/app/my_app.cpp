@@ -303,9 +303,11 @@ int runApplication(int argc, char** argv) {
     }
 
     MyApp* root = nullptr;
-    InstanceBus bus([&root](const InstantRequest& asked) {
-        return root ? root->instantCapture()->submit(asked)
-                    : QStringLiteral("Tandrel is still starting");
+    InstanceBus bus([&root](InstantRequest asked) -> QCoro::Task<QString> {
+        if (!root) {
+            co_return QStringLiteral("Tandrel is still starting");
+        }
+        co_return co_await root->instantCapture()->answer(asked);
     });
     switch (bus.claim()) {
         case InstanceBus::Claim::TakenByAnother: {

@@ -9,7 +9,7 @@
 
 namespace tandrel {
 
-InstanceBus::InstanceBus(std::function<QString(const InstantRequest&)> handler, QObject* parent)
+InstanceBus::InstanceBus(Handler handler, QObject* parent)
     : QObject(parent), object_(new InstanceBusObject(std::move(handler), this)) {}
 
 InstanceBus::~InstanceBus() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <concepts>
 #include <functional>
 
 #include "app/core/model/instant_request.h"
@@ -23,9 +25,19 @@ class InstanceBus : public QObject {
 
     enum class Claim { Owned, TakenByAnother, NoBus };
 
-    // handler: carries a request out, or answers why it is refused (an empty text accepts).
-    explicit InstanceBus(std::function<QString(const InstantRequest&)> handler,
-                         QObject* parent = nullptr);
+    // Carries a request out and answers, once it is under way, with an empty text, or why it
+    // is refused.
+    using Handler = std::function<QCoro::Task<QString>(InstantRequest)>;
+
+    explicit InstanceBus(Handler handler, QObject* parent = nullptr);
+    // A handler that answers at once.
+    template <class Answer>
+        requires std::is_invocable_r_v<QString, Answer, const InstantRequest&>
+    explicit InstanceBus(Answer answer, QObject* parent = nullptr)
+        : InstanceBus(Handler([answer](InstantRequest request) -> QCoro::Task<QString> {
+                          co_return answer(request);
+                      }),
+                      parent) {}
     ~InstanceBus() override;
 
     // Serves the interface and takes the name; another owner means another running program.

@@ -15,8 +15,7 @@ const QString kRefusedError = QStringLiteral("app.tandrel.Desktop1.Error.Refused
 
 }  // namespace
 
-InstanceBusObject::InstanceBusObject(std::function<QString(const InstantRequest&)> handler,
-                                     QObject* parent)
+InstanceBusObject::InstanceBusObject(Handler handler, QObject* parent)
     : QObject(parent), handler_(std::move(handler)) {}
 
 QString InstanceBusObject::version() const {
@@ -38,10 +37,23 @@ bool InstanceBusObject::callerIsOurUser() {
 }
 
 void InstanceBusObject::dispatch(const InstantRequest& request) {
-    const QString refused = handler_ ? handler_(request) : QString();
-    if (!refused.isEmpty() && calledFromDBus()) {
-        sendErrorReply(kRefusedError, refused);
+    if (!handler_) {
+        return;
     }
+    if (!calledFromDBus()) {
+        handler_(request);
+        return;
+    }
+    // A window recording knows whether it can start only once the windows are listed.
+    setDelayedReply(true);
+    reply(handler_, request, connection(), message());
+}
+
+QCoro::Task<> InstanceBusObject::reply(Handler handler, InstantRequest request,
+                                       QDBusConnection bus, QDBusMessage call) {
+    auto answering = handler(request);
+    const QString refused = co_await answering;
+    bus.send(refused.isEmpty() ? call.createReply() : call.createErrorReply(kRefusedError, refused));
 }
 
 void InstanceBusObject::Show() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+#include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <functional>
 
@@ -9,14 +12,18 @@
 namespace tandrel {
 
 // The object InstanceBus serves at its path: the interface's methods, their argument checks and
-// the caller check. Only callers of the same user are served.
+// the caller check. Only callers of the same user are served. A call is answered once its request
+// is under way or refused.
 class InstanceBusObject : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.tandrel.Desktop1")
     Q_PROPERTY(QString Version READ version)
 
   public:
-    InstanceBusObject(std::function<QString(const InstantRequest&)> handler, QObject* parent);
+    // Answers why a request is refused, or an empty text when it is under way.
+    using Handler = std::function<QCoro::Task<QString>(InstantRequest)>;
+
+    InstanceBusObject(Handler handler, QObject* parent);
 
     QString version() const;
 
@@ -28,8 +35,10 @@ class InstanceBusObject : public QObject, protected QDBusContext {
   private:
     bool callerIsOurUser();
     void dispatch(const InstantRequest& request);
+    static QCoro::Task<> reply(Handler handler, InstantRequest request, QDBusConnection bus,
+                               QDBusMessage call);
 
-    std::function<QString(const InstantRequest&)> handler_;
+    Handler handler_;
 };
 
 }  // namespace tandrel

@@ -1,22 +1,12 @@
 #include "app/instant/instant_capture.h"
 
-#include <QCoro/QCoroFuture>
-#include <QCoro/QCoroTimer>
 #include <QEvent>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include "app/core/helper/copy_handover.h"
-#include "app/core/utils/sub_window_opener.h"
-#include "app/core/values/app_utils.h"
 #include "app/data/data_layer.h"
-#include "app/data/model/recorder.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
-#include "app/modules/main/views/recorder_view.h"
-#include "platform/capture/png_file_writer.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/notices.h"
 #include "platform/router.h"
@@ -25,11 +15,7 @@ namespace tandrel {
 
 namespace {
 
-const QString kMainRoute = QStringLiteral("/main");
-
-QString writePng(const QImage& image, const QString& path) {
-    return PngFileWriter::write(image, path);
-}
+const QString kSignedInRoute = QStringLiteral("/main");
 
 }  // namespace
 
@@ -49,20 +35,30 @@ InstantCapture::InstantCapture(QWidget* window, QObject* parent)
 }
 
 bool InstantCapture::signedIn() {
-    return Router::instance().stackNames().contains(kMainRoute);
+    return Router::instance().stackNames().contains(kSignedInRoute);
 }
 
 QString InstantCapture::submit(const InstantRequest& request) {
+    auto known = std::make_shared<QString>();
+    keepAnswer(request, known);
+    return *known;
+}
+
+QCoro::Task<> InstantCapture::keepAnswer(InstantRequest request, std::shared_ptr<QString> answer) {
+    *answer = co_await this->answer(request);
+}
+
+QCoro::Task<QString> InstantCapture::answer(InstantRequest request) {
     if (request.action == InstantRequest::Action::Show) {
         showWindow();
-        return {};
+        co_return QString();
     }
-    const auto screenCapture = findDataLayer<ScreenCapture>("ScreenCapture");
+    // Also before sign-in: the screen capture is the program's one, whoever took it.
     if (request.action == InstantRequest::Action::Capture &&
-        (capturing_ || screenCapture->isBusy())) {
+        findDataLayer<ScreenCapture>("ScreenCapture")->isBusy()) {
         const QString refusal = QStringLiteral("A screenshot is already being taken");
         Notices::instance().show(QStringLiteral("Cannot take screenshot"), refusal, Notices::kRed);
-        return refusal;
+        co_return refusal;
     }
     if (!signedIn()) {
         // The newest request waits; sign-in comes first.
@@ -74,18 +70,34 @@ QString InstantCapture::submit(const InstantRequest& request) {
                                               ? QStringLiteral("screenshot")
                                               : QStringLiteral("recording")),
                                  Notices::kRed);
-        return {};
+        co_return QString();
     }
-    carryOut(request);
-    return {};
+    co_return co_await carryOut(request);
 }
 
-void InstantCapture::carryOut(const InstantRequest& request) {
+QCoro::Task<QString> InstantCapture::carryOut(InstantRequest request) {
+    ActionAnswer answer;
+    QString title;
     if (request.action == InstantRequest::Action::Capture) {
-        capture(request);
+        const auto controller = findController<CaptureController>();
+        connect(controller.get(), &CaptureController::captured, this, &InstantCapture::captured,
+                Qt::UniqueConnection);
+        CaptureController::Order order;
+        order.mode = request.target;
+        order.delayMs = request.delayMs;
+        order.copy = request.copy;
+        order.upload = request.upload;
+        answer = controller->takeScreenshot(order);
+        title = QStringLiteral("Cannot take screenshot");
     } else if (request.action == InstantRequest::Action::Record) {
-        record(request);
+        const auto controller = findController<RecorderController>();
+        answer = co_await controller->toggleRecording(request.target);
+        title = QStringLiteral("Cannot record");
     }
+    if (!answer.accepted()) {
+        Notices::instance().show(title, answer.refusal, Notices::kRed);
+    }
+    co_return answer.refusal;
 }
 
 bool InstantCapture::eventFilter(QObject* watched, QEvent* event) {
@@ -106,91 +118,6 @@ void InstantCapture::showWindow() {
     window_->show();
     window_->raise();
     window_->activateWindow();
-}
-
-QCoro::Task<> InstantCapture::capture(InstantRequest request) {
-    capturing_ = true;
-    QPointer<InstantCapture> self(this);
-    if (request.delayMs > 0) {
-        // The Screenshoot tab's countdown: Esc there or the tray's entry cancels it.
-        const std::shared_ptr<CaptureController> controller = findController<CaptureController>();
-        const bool counted = co_await controller->countDown(request.delayMs);
-        if (!self) {
-            co_return;
-        }
-        if (!counted) {
-            capturing_ = false;
-            co_return;
-        }
-    }
-    const std::shared_ptr<ScreenCapture> screenCapture =
-        findDataLayer<ScreenCapture>("ScreenCapture");
-    const QImage shot = co_await screenCapture->take(request.target);
-    if (!self) {
-        co_return;
-    }
-    if (shot.isNull()) {
-        capturing_ = false;
-        // A cancel leaves nothing; a failure says why.
-        if (!screenCapture->errorString().isEmpty()) {
-            Notices::instance().show(QStringLiteral("Cannot take screenshot"),
-                                     screenCapture->errorString(), Notices::kRed);
-        }
-        co_return;
-    }
-    const QString path = co_await AppUtils::generateFilename(QStringLiteral("screenshoot"),
-                                                             QStringLiteral("png"));
-    QFuture<QString> written = QtConcurrent::run(&writePng, shot, path);
-    const QString failure = co_await written;
-    if (!self) {
-        co_return;
-    }
-    capturing_ = false;
-    if (!failure.isEmpty()) {
-        Notices::instance().show(QStringLiteral("Cannot take screenshot"), failure, Notices::kRed);
-        co_return;
-    }
-    emit captured(path);
-    if (request.copy) {
-        CopyHandover::copyFile(path);
-    }
-    if (request.upload && signedIn()) {
-        const auto controller = findController<CaptureController>();
-        controller->setFile(path, path, QStringLiteral("CAPTURE"));
-        controller->upload();
-    }
-    if (request.copy || request.upload) {
-        co_return;
-    }
-    if (SubWindowOpener::open(Json{{"imagePath", path.toStdString()}, {"type", "CAPTURE"}},
-                              SubWindowOpener::kCapturePreviewSize) < 0) {
-        Notices::instance().show(QStringLiteral("Cannot open the preview"),
-                                 QStringLiteral("Your screenshot is at %1").arg(path),
-                                 Notices::kRed);
-    }
-}
-
-QCoro::Task<> InstantCapture::record(InstantRequest request) {
-    QPointer<InstantCapture> self(this);
-    RecorderView* view = window_ ? window_->findChild<RecorderView*>() : nullptr;
-    if (!view) {
-        co_return;
-    }
-    QPointer<RecorderView> viewGuard(view);
-    const auto controller = findController<RecorderController>();
-    // A running recording stops; otherwise one of the asked kind starts.
-    if (!controller->isRecording()) {
-        const bool window = request.target == CaptureMode::Window;
-        controller->setRecorderType(
-            RECORDER_EXTENSION(window ? RECORDER::WINDOW : RECORDER::FULLSCREEN));
-        if (window) {
-            co_await view->getWindowList();
-            if (!self || !viewGuard) {
-                co_return;
-            }
-        }
-    }
-    view->recordButton()->click();
 }
 
 }  // namespace tandrel

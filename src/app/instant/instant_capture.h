@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 #include "app/core/model/instant_request.h"
@@ -12,18 +13,21 @@ class QWidget;
 namespace tandrel {
 
 // Carries out the requests that reach the running program from outside its window (command
-// line, bus, global shortcuts, tray). A screenshot is written like the Screenshoot tab's and
-// then opens its preview, or goes to the clipboard (copy) or straight to the upload (upload).
-// A member who is not signed in signs in first; the request waits for that and is dropped
-// when the window is closed instead. One screenshot at a time: a second is refused.
+// line, bus, global shortcuts, tray) through the controllers' own entry points, as the tabs
+// do: CaptureController::takeScreenshot and RecorderController::toggleRecording. A member who
+// is not signed in signs in first; the request waits for that and is dropped when the window is
+// closed instead. One screenshot at a time: a second is refused.
 class InstantCapture : public QObject {
     Q_OBJECT
 
   public:
     explicit InstantCapture(QWidget* window, QObject* parent = nullptr);
 
-    // Starts the request, or answers why it is refused (the member is told too).
+    // Starts the request, or answers why it is refused (the member is told too). A refusal
+    // that comes later (no window to record, found once the windows are listed) is told only.
     QString submit(const InstantRequest& request);
+    // The same, once the request is under way or refused: the reason, or an empty text.
+    QCoro::Task<QString> answer(InstantRequest request);
 
   signals:
     // A screenshot of a request was written at the path.
@@ -36,14 +40,12 @@ class InstantCapture : public QObject {
 
   private:
     static bool signedIn();
-    void carryOut(const InstantRequest& request);
+    QCoro::Task<QString> carryOut(InstantRequest request);
+    QCoro::Task<> keepAnswer(InstantRequest request, std::shared_ptr<QString> answer);
     void showWindow();
-    QCoro::Task<> capture(InstantRequest request);
-    QCoro::Task<> record(InstantRequest request);
 
     QPointer<QWidget> window_;
     std::optional<InstantRequest> pending_;
-    bool capturing_ = false;
 };
 
 }  // namespace tandrel

@@ -14,6 +14,7 @@
 #include "platform/capture/screen_capture.h"
 #include "platform/notices.h"
 #include "platform/router.h"
+#include "platform/storage_box.h"
 
 using namespace tandrel;
 using tandrel::test::AppSession;
@@ -136,6 +137,41 @@ class InstantCaptureTest : public QObject {
         QTest::keyClick(shownOverlay(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!findDataLayer<ScreenCapture>("ScreenCapture")->isBusy(), 10000);
         QVERIFY(shots(*session_).isEmpty());
+    }
+
+    // The member signs out while choosing the area of an instant upload: the file stays where
+    // it was written, nothing reaches the next member's list, and the notice says where it is.
+    void anUploadWhoseMemberSignedOutKeepsTheFile() {
+        StorageBox::open().write("user", Json{{"id", "usr-0001"}});
+        Router::instance().offAllNamed("/main");
+        InstantCapture instant(window_.get());
+        InstantRequest request = captureRequest(CaptureMode::Region, false);
+        request.upload = true;
+        QCOMPARE(instant.submit(request), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(shownOverlay() != nullptr, 10000);
+        QSignalSpy notices(&Notices::instance(), &Notices::topNotice);
+        StorageBox::open().erase();
+        Router::instance().offAllNamed("/signin");
+
+        CaptureOverlay* overlay = shownOverlay();
+        QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(overlay, QPoint(60, 50));
+        QTest::mouseMove(overlay, QPoint(100, 80));
+        QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(100, 80));
+        QTest::keyClick(overlay, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(shots(*session_).size(), 1, 10000);
+        const QString path = session_->documents() + "/tandrel/screenshoot/" + shots(*session_).first();
+        const auto told = [&notices] {
+            QStringList messages;
+            for (const auto& notice : notices) {
+                messages << notice.at(1).toString();
+            }
+            return messages.join('|');
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(told().contains(path), qPrintable(told()), 10000);
+        QVERIFY(!QImage(path).isNull());
+        QVERIFY(!StorageBox::open().hasData("CAPTURE"));
+        QVERIFY(!findDataLayer<ScreenCapture>("ScreenCapture")->isBusy());
     }
 };
 

@@ -7,12 +7,19 @@
 #include <chrono>
 
 #include "app/data/data_layer.h"
+#include "app/core/helper/copy_handover.h"
+#include "app/core/utils/sub_window_opener.h"
+#include "app/core/values/app_utils.h"
+#include "app/data/local/pending_upload_stash.h"
+#include "app/data/model/tabs.h"
 #include "platform/capture/screen_capture.h"
+#include "platform/notices.h"
+#include "platform/storage_box.h"
 
 namespace tandrel {
 
 CaptureController::CaptureController(QObject* parent)
-    : UploadTabController(QStringLiteral("CAPTURE"), QStringLiteral("CAPTURE"), parent),
+    : UploadTabController(tabKey(TABS::CAPTURE), tabKey(TABS::CAPTURE), parent),
       capture_(findDataLayer<ScreenCapture>("ScreenCapture")) {
     if (!isAccessAllowed()) {
         capture_->requestAccess();
@@ -68,6 +75,82 @@ QCoro::Task<bool> CaptureController::countDown(int delayMs) {
 void CaptureController::cancelCountdown() {
     ++countdownRun_;
     setCountdown(0);
+}
+
+ActionAnswer CaptureController::takeScreenshot(const Order& order) {
+    if (capturing_ || capture_->isBusy()) {
+        const QString refusal = QStringLiteral("A screenshot is already being taken");
+        return ActionAnswer::refuse(refusal);
+    }
+    runScreenshot(order);
+    return ActionAnswer::accept();
+}
+
+QCoro::Task<> CaptureController::runScreenshot(Order order) {
+    capturing_ = true;
+    QPointer<CaptureController> self(this);
+    // The screenshot belongs to whoever asked; a sign-out meanwhile disposes this controller.
+    const QString member = PendingUploadStash::memberOf(StorageBox::open());
+    const std::shared_ptr<ScreenCapture> capture = capture_;
+    const bool counted = co_await countDown(order.delayMs);
+    if (!self) {
+        co_return;
+    }
+    if (!counted) {
+        capturing_ = false;  // cancelled: no file, no preview
+        co_return;
+    }
+    const QString path = co_await AppUtils::generateFilename(QStringLiteral("screenshoot"),
+                                                             QStringLiteral("png"));
+    const bool taken = co_await capture->capture(path, order.mode);
+    if (self) {
+        capturing_ = false;
+    }
+    if (!taken) {
+        // A cancelled capture leaves nothing; a failed one says why.
+        if (!capture->errorString().isEmpty()) {
+            Notices::instance().show(QStringLiteral("Cannot take screenshot"),
+                                     capture->errorString(), Notices::kRed);
+        }
+        co_return;
+    }
+    const bool sameMember = self && !isClosed() &&
+                            PendingUploadStash::memberOf(StorageBox::open()) == member;
+    if (self) {
+        emit captured(path);
+    }
+    if (order.copy) {
+        CopyHandover::copyFile(path);
+    }
+    if (!sameMember) {
+        if (order.upload || !order.copy) {
+            // Neither another member's list nor a preview that would send it there.
+            Notices::instance().show(QStringLiteral("Screenshot kept"),
+                                     QStringLiteral("You signed out while it was taken, so it was "
+                                                    "not %1. It is at %2")
+                                         .arg(order.upload ? QStringLiteral("uploaded")
+                                                           : QStringLiteral("opened"),
+                                              path),
+                                     Notices::kRed);
+        }
+        co_return;
+    }
+    if (order.upload) {
+        setFile(path, path, tabKey(TABS::CAPTURE));
+        upload();
+    }
+    if (order.copy || order.upload) {
+        co_return;
+    }
+    const qint64 id =
+        SubWindowOpener::open(Json{{"imagePath", toStd(path)}, {"type", toStd(tabKey(TABS::CAPTURE))}},
+                              SubWindowOpener::kCapturePreviewSize);
+    if (id < 0) {
+        Notices::instance().show(QStringLiteral("Cannot open the preview"),
+                                 QStringLiteral("Your screenshot is at %1").arg(path), Notices::kRed);
+        co_return;
+    }
+    emit previewOpened(id, path);
 }
 
 bool CaptureController::isAccessAllowed() const {

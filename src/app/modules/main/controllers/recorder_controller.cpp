@@ -1,16 +1,40 @@
 #include "app/modules/main/controllers/recorder_controller.h"
 
+#include <QCoro/QCoroTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+#include <chrono>
+#include <stdexcept>
 
+#include "app/bindings/recorder_channel_binding.h"
+#include "app/core/utils/sub_window_opener.h"
 #include "app/core/values/app_constanst.h"
+#include "app/core/values/app_utils.h"
 #include "app/data/local/recording_sound_settings.h"
+#include "app/data/model/recorder.h"
+#include "app/data/model/tabs.h"
+#include "app/modules/main/controllers/recorder_failure.h"
+#include "flavors/app_logger.h"
+#include "platform/media/media_probe.h"
+#include "platform/notices.h"
+#include "platform/router.h"
 #include "platform/storage_box.h"
 #include "platform/window/window_manager.h"
+#include "screenrecorder/method_channel.h"
+#include "screenrecorder/recorder_error_codes.h"
 
 namespace tandrel {
 
+namespace {
+
+const QString kOnRecordingRoute = QStringLiteral("/on-recording");
+
+}  // namespace
+
 RecorderController::RecorderController(QObject* parent)
-    : UploadTabController(QStringLiteral("RECORD"), QStringLiteral("RECORD"), parent) {
+    : UploadTabController(tabKey(TABS::RECORD), tabKey(TABS::RECORD), parent) {
     const RecordingSoundSettings settings(StorageBox::open());
     soundSource_ = settings.source();
     soundMicrophone_ = settings.microphone();
@@ -132,6 +156,284 @@ void RecorderController::setSoundMicrophone(const QString& microphone) {
 void RecorderController::setSoundLevel(float level) {
     soundLevel_ = level;
     emit soundLevelChanged();
+}
+
+// --- start and stop ----------------------------------------------------------------------------
+
+std::shared_ptr<MethodChannel> RecorderController::channel() const {
+    return RecorderChannelBinding::channel();
+}
+
+bool RecorderController::isWindowType() const {
+    return recordType_ == RECORDER_EXTENSION(RECORDER::WINDOW);
+}
+
+void RecorderController::setUnderWay(bool underWay) {
+    underWay_ = underWay;
+    emit recordingChanged();
+}
+
+ActionAnswer RecorderController::busyRefusal() const {
+    if (stopping_ || isAnnonationProccess_) {
+        return ActionAnswer::refuse(QStringLiteral("The last recording is still being saved."));
+    }
+    if (underWay_ && !isRecording_) {
+        return ActionAnswer::refuse(QStringLiteral("A recording is about to start."));
+    }
+    return ActionAnswer::accept();
+}
+
+QCoro::Task<ActionAnswer> RecorderController::toggleRecording(std::optional<CaptureMode> target) {
+    if (ActionAnswer busy = busyRefusal(); !busy.accepted()) {
+        co_return busy;
+    }
+    if (isRecording_) {
+        stopRecording();
+        co_return ActionAnswer::accept();
+    }
+    if (target) {
+        const bool window = *target == CaptureMode::Window;
+        setRecorderType(RECORDER_EXTENSION(window ? RECORDER::WINDOW : RECORDER::FULLSCREEN));
+        if (window) {
+            QPointer<RecorderController> self(this);
+            auto listing = getWindowList();
+            co_await listing;
+            if (!self || isClosed()) {
+                co_return ActionAnswer::refuse(QStringLiteral("The recording screen was closed."));
+            }
+            // Another request may have come first while the windows were listed.
+            if (ActionAnswer busy = busyRefusal(); !busy.accepted()) {
+                co_return busy;
+            }
+            if (underWay_) {
+                co_return ActionAnswer::refuse(QStringLiteral("A recording is already running."));
+            }
+        }
+    }
+    if (recordType_.isEmpty()) {
+        co_return ActionAnswer::refuse(QStringLiteral("Choose what to record first."));
+    }
+    if (isWindowType() && windowSelected_.windowID == 0) {
+        co_return ActionAnswer::refuse(QStringLiteral("There is no window to record."));
+    }
+    startScreenRecord();
+    co_return ActionAnswer::accept();
+}
+
+QCoro::Task<> RecorderController::getWindowList() {
+    QPointer<RecorderController> self(this);
+    const std::shared_ptr<MethodChannel> recorder = channel();
+    auto call = recorder->invokeMethod(QStringLiteral("getWindowList"));
+    const MethodResult result = co_await call;
+    if (!self) {
+        co_return;
+    }
+    if (result.isError()) {
+        Notices::instance().show(QStringLiteral("Window list"), RecorderFailure::text(result.error()),
+                                 Notices::kRed);
+        co_return;
+    }
+    try {
+        addWindows(WindowsActive::listFromJson(result.value().toString()));
+    } catch (const std::exception&) {
+        Notices::instance().show(QStringLiteral("Window list"),
+                                 QStringLiteral("The list of windows could not be read."),
+                                 Notices::kRed);
+    }
+}
+
+QCoro::Task<> RecorderController::startScreenRecord() {
+    QPointer<RecorderController> self(this);
+    setUnderWay(true);
+    auto naming = AppUtils::generateFilename(QStringLiteral("recorder"), QStringLiteral("mp4"));
+    const QString path = co_await naming;
+    if (!self) {
+        co_return;
+    }
+    setRecorderPath(path);
+    AppLogger().info(QStringLiteral("recording into ") + path);
+
+    startTimer_ = new QTimer(this);
+    startTimer_->setSingleShot(true);
+    connect(startTimer_, &QTimer::timeout, this, &RecorderController::startNativeRecording);
+    startTimer_->start(kStartDelayMs);
+
+    if (!WindowManager::canStayAboveOthers()) {
+        // The window would drop behind the first window the member clicks: it stays as it is,
+        // and the tab and the tray stop the recording.
+        setCountdownReady(false);
+        co_return;
+    }
+    WindowManager& window = WindowManager::instance();
+    window.setAlwaysOnTop(true);
+    window.setFixedSize(QSize(kCountdownWindowSide, kCountdownWindowSide));
+    window.center();
+    Router::instance().toNamed(kOnRecordingRoute, {}, [self](const QVariant& result) {
+        if (self && result.toBool()) {
+            self->onOverlayClosed();
+        }
+    });
+}
+
+void RecorderController::startNativeRecording() {
+    if (startTimer_) {
+        startTimer_->deleteLater();
+    }
+    callStart();
+}
+
+QCoro::Task<> RecorderController::callStart() {
+    QPointer<RecorderController> self(this);
+    const std::shared_ptr<MethodChannel> recorder = channel();
+    QVariantMap arguments{{QStringLiteral("path"), recorderPath_},
+                          {QStringLiteral("sound"), soundSource_}};
+    if (recordsMicrophone()) {
+        arguments.insert(QStringLiteral("soundDevice"), soundMicrophone_);
+    }
+    QString method = QStringLiteral("startRecordEntireScreen");
+    if (isWindowType()) {
+        method = QStringLiteral("startRecordScreen");
+        arguments.insert(QStringLiteral("windowID"), windowSelected_.windowID);
+        arguments.insert(QStringLiteral("title"), windowSelected_.title);
+    }
+    auto call = recorder->invokeMethod(method, arguments);
+    const MethodResult result = co_await call;
+    if (!self || result.isSuccess()) {
+        co_return;
+    }
+    // Nothing records: the overlay goes and the tab is as before.
+    setIsRecording(false);
+    endOverlay();
+    if (result.error().code == recorder_error::kCancelled) {
+        co_return;  // the member said no in the desktop's dialog
+    }
+    Notices::instance().show(QStringLiteral("Cannot start record"),
+                             RecorderFailure::text(result.error()), Notices::kRed);
+}
+
+void RecorderController::endOverlay() {
+    if (Router::instance().currentRoute() == kOnRecordingRoute) {
+        Router::instance().back(false);
+    }
+    restoreWindow();
+    setUnderWay(false);
+}
+
+void RecorderController::stopRecording() {
+    if (!isRecording_ || stopping_) {
+        return;
+    }
+    // Closing the overlay with true comes back to onOverlayClosed.
+    if (Router::instance().currentRoute() == kOnRecordingRoute) {
+        Router::instance().back(true);
+        return;
+    }
+    onOverlayClosed();
+}
+
+void RecorderController::onOverlayClosed() {
+    if (stopping_) {
+        return;
+    }
+    stopping_ = true;
+    emit recordingChanged();
+    restoreWindow();
+    QTimer::singleShot(100, this, [this] {
+        WindowManager::instance().alignTopRight();
+        stopScreenRecord();
+    });
+}
+
+void RecorderController::restoreWindow() {
+    WindowManager& window = WindowManager::instance();
+    window.setIgnoreMouseEvents(false);
+    window.setFullTransparency(false);
+    window.setAlwaysOnTop(false);
+    window.setFullScreen(false);
+    window.setFixedSize(QSize(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight));
+    window.alignTopRight();
+}
+
+QCoro::Task<> RecorderController::stopScreenRecord() {
+    QPointer<RecorderController> self(this);
+    const std::shared_ptr<MethodChannel> recorder = channel();
+    // Stopped before the recorder was asked to start: there is nothing to stop.
+    if (startTimer_ && startTimer_->isActive()) {
+        startTimer_->stop();
+        startTimer_->deleteLater();
+    }
+    setIsRecording(false);
+    const QString path = recorderPath_;
+    auto call = recorder->invokeMethod(isWindowType()
+                                           ? QStringLiteral("stopRecordScreen")
+                                           : QStringLiteral("stopRecordEntireScreen"));
+    const MethodResult result = co_await call;
+    if (!self) {
+        co_return;
+    }
+    setIsAnnonationProccess(true);
+    auto wait = QCoro::sleepFor(std::chrono::milliseconds(kFileWaitMs));
+    co_await wait;
+    if (!self) {
+        co_return;
+    }
+    stopping_ = false;
+    underWay_ = false;
+    setIsAnnonationProccess(false);
+    const bool found = QFileInfo(path).isFile();
+    if (!found && result.isError() && result.error().code != recorder_error::kNotRecording) {
+        Notices::instance().show(QStringLiteral("Recording failed"),
+                                 RecorderFailure::text(result.error()), Notices::kRed);
+    } else if (!found) {
+        Notices::instance().show(QStringLiteral("File not found"), QString(), Notices::kRed);
+    } else {
+        auto showing = showRecording(path);
+        co_await showing;
+        if (!self) {
+            co_return;
+        }
+    }
+    emit recordingSettled();
+}
+
+QRect RecorderController::previewFrame(const QSize& video, const QRect& screen) {
+    if (video.isEmpty() || screen.isEmpty()) {
+        return {};
+    }
+    const QSize box = screen.size() * 0.8;
+    const QSize fitted =
+        video.width() <= box.width() && video.height() <= box.height()
+            ? video
+            : video.scaled(box, Qt::KeepAspectRatio);
+    return QRect(QPoint(screen.x() + (screen.width() - fitted.width()) / 2,
+                        screen.y() + (screen.height() - fitted.height()) / 2),
+                 fitted);
+}
+
+QCoro::Task<> RecorderController::showRecording(QString path) {
+    QPointer<RecorderController> self(this);
+    auto probing = MediaProbe::probeAsync(path);
+    const MediaInfo info = co_await probing;
+    if (!self) {
+        co_return;
+    }
+    if (!info.hasSize()) {
+        Notices::instance().show(QStringLiteral("File not found"),
+                                 QStringLiteral("The recording holds no picture to show."),
+                                 Notices::kRed);
+        co_return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    previewFrame_ =
+        previewFrame(QSize(info.width, info.height), screen ? screen->availableGeometry() : QRect());
+    const qint64 id = SubWindowOpener::open(Json{{"recorderPath", toStd(path)}, {"type", toStd(tabKey(TABS::RECORD))}},
+                                            previewFrame_.size());
+    if (id < 0) {
+        Notices::instance().show(QStringLiteral("Cannot open the preview"),
+                                 QStringLiteral("Your recording is at %1").arg(path), Notices::kRed);
+        co_return;
+    }
+    emit previewOpened(id, path);
 }
 
 void RecorderController::onClose() {

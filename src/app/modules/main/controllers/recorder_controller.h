@@ -1,19 +1,28 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <memory>
+#include <optional>
 
 #include "app/data/model/windows_active.h"
+#include "app/modules/main/controllers/action_answer.h"
 #include "app/modules/main/controllers/upload_tab_controller.h"
+#include "platform/capture/capture_mode.h"
 
 class QTimer;
 
 namespace tandrel {
 
+class MethodChannel;
+
 // The "Record Videos" tab: its upload list is kept under "RECORD"; besides it, the recording
 // state shared by the tab and the on-recording overlay: the record type, the window to record,
-// the file, the countdown before the start and the seconds recorded.
+// the file, the countdown before the start and the seconds recorded. Recordings are started and
+// stopped here only, whoever asks: the tab's button, the tray, a shortcut or the bus.
 class RecorderController : public UploadTabController {
     Q_OBJECT
     Q_PROPERTY(int countdown READ countdown NOTIFY recordingChanged)
@@ -26,6 +35,9 @@ class RecorderController : public UploadTabController {
     Q_PROPERTY(float soundLevel READ soundLevel NOTIFY soundLevelChanged)
   public:
     static constexpr int kCountdownSeconds = 3;
+    static constexpr int kStartDelayMs = 3000;
+    static constexpr int kFileWaitMs = 3000;
+    static constexpr int kCountdownWindowSide = 150;
 
     explicit RecorderController(QObject* parent = nullptr);
     ~RecorderController() override;
@@ -38,6 +50,25 @@ class RecorderController : public UploadTabController {
     int elapsedSeconds() const { return elapsedSeconds_; }
     bool isRecording() const { return isRecording_; }
     bool getAnnonationProccess() const { return isAnnonationProccess_; }
+    // From a start until its file was looked for, or until the start failed.
+    bool isUnderWay() const { return underWay_; }
+
+    // Stops the running recording, or starts one of the chosen type; with a target, of that
+    // kind (a window recording takes the first window listed). Answers once the recording is
+    // starting or stopping, or why nothing happens (a start counting down, the last file still
+    // being looked for, nothing chosen to record).
+    QCoro::Task<ActionAnswer> toggleRecording(std::optional<CaptureMode> target = std::nullopt);
+    // What the overlay's Stop does: the window comes back, the recorder stops and, once the
+    // file is there, its preview opens. Nothing unless a recording runs.
+    void stopRecording();
+    // Asks the recorder for the windows it can record and takes them (addWindows).
+    QCoro::Task<> getWindowList();
+
+    // The preview window's frame for a video of `video` pixels on `screen`: the video's own
+    // proportions, fitted inside 80 % of the screen (never enlarged), centred.
+    static QRect previewFrame(const QSize& video, const QRect& screen);
+    // Where the last recording's preview went.
+    QRect lastPreviewFrame() const { return previewFrame_; }
 
     // Starts the countdown. With the overlay, the window turns into it when the countdown ends;
     // without (a desktop that cannot keep it above the others) the window stays as it is.
@@ -73,10 +104,26 @@ class RecorderController : public UploadTabController {
     void selectionChanged();
     void soundChanged();
     void soundLevelChanged();
+    // A stop ended with its file looked for: found or not, a new recording may start.
+    void recordingSettled();
+    // A preview window was asked for the recording at the path.
+    void previewOpened(qint64 windowId, const QString& path);
 
   private:
     void stopTicking();
     void onCountdownTick();
+    std::shared_ptr<MethodChannel> channel() const;
+    bool isWindowType() const;
+    ActionAnswer busyRefusal() const;
+    void setUnderWay(bool underWay);
+    QCoro::Task<> startScreenRecord();
+    void startNativeRecording();
+    QCoro::Task<> callStart();
+    void onOverlayClosed();
+    void endOverlay();
+    void restoreWindow();
+    QCoro::Task<> stopScreenRecord();
+    QCoro::Task<> showRecording(QString path);
 
     QList<WindowsActive> windowList_;
     WindowsActive windowSelected_;
@@ -88,6 +135,11 @@ class RecorderController : public UploadTabController {
     bool isAnnonationProccess_ = false;
     bool withOverlay_ = true;
     QPointer<QTimer> tick_;
+    QPointer<QTimer> startTimer_;
+    bool underWay_ = false;
+    // From the Stop until the file was looked for.
+    bool stopping_ = false;
+    QRect previewFrame_;
     QString soundSource_;
     QString soundMicrophone_;
     float soundLevel_ = 0;

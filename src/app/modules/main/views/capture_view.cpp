@@ -7,14 +7,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/core/utils/sub_window_opener.h"
 #include "app/core/values/app_colors.h"
-#include "app/core/values/app_utils.h"
 #include "app/core/widget/custom_button.h"
 #include "app/data/data_layer.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/widget/capture_button.h"
-#include "platform/capture/screen_capture.h"
 #include "platform/notices.h"
 
 namespace tandrel {
@@ -56,6 +53,8 @@ CaptureView::CaptureView(QWidget* parent)
     connect(cancel_, &QPushButton::clicked, controller_.get(), &CaptureController::cancelCountdown);
     connect(controller_.get(), &CaptureController::countdownChanged, this,
             &CaptureView::showCountdown);
+    connect(controller_.get(), &CaptureController::previewOpened, this,
+            &CaptureView::previewOpened);
 
     connect(picker_, &CaptureButton::typeChosen, controller_.get(),
             &CaptureController::setCaptureType);
@@ -117,44 +116,19 @@ CaptureMode CaptureView::modeFor(const QString& type) {
 }
 
 QCoro::Task<> CaptureView::_handleClickCapture(QString type) {
-    if (capturing_) {
-        co_return;
+    CaptureController::Order order;
+    order.mode = modeFor(type);
+    order.delayMs = controller_->getCaptureDelay() * 1000;
+    const ActionAnswer answer = controller_->takeScreenshot(order);
+    if (!answer.accepted()) {
+        Notices::instance().show(QStringLiteral("Cannot take screenshot"), answer.refusal,
+                                 Notices::kRed);
     }
-    capturing_ = true;
-    QPointer<CaptureView> self(this);
-    // The controller outlives a sign-out's teardown of this view while the member picks.
-    const std::shared_ptr<CaptureController> controller = controller_;
-    const bool counted = co_await controller->countDown();
-    if (!counted) {
-        // Cancelled: no file, no preview.
-        if (self) {
-            capturing_ = false;
-        }
-        co_return;
-    }
-    const QString path = co_await AppUtils::generateFilename(QStringLiteral("screenshoot"),
-                                                             QStringLiteral("png"));
-    const bool captured = co_await controller->screenCapture().capture(path, modeFor(type));
-    if (!self) {
-        co_return;
-    }
-    capturing_ = false;
-    if (!captured) {
-        // A cancelled capture opens nothing; a failed one says why.
-        const QString error = controller->screenCapture().errorString();
-        if (!error.isEmpty()) {
-            Notices::instance().show(QStringLiteral("Cannot take screenshot"), error, Notices::kRed);
-        }
-        co_return;
-    }
-    const qint64 id = SubWindowOpener::open(Json{{"imagePath", toStd(path)}, {"type", "CAPTURE"}},
-                                            SubWindowOpener::kCapturePreviewSize);
-    if (id < 0) {
-        Notices::instance().show(QStringLiteral("Cannot open the preview"),
-                                 QStringLiteral("Your screenshot is at %1").arg(path), Notices::kRed);
-        co_return;
-    }
-    emit previewOpened(id, path);
+    co_return;
+}
+
+bool CaptureView::isCapturing() const {
+    return controller_->isCapturing();
 }
 
 }  // namespace tandrel

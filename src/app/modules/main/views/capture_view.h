@@ -33,9 +33,10 @@ class CaptureView : public FileTabView {
     QPushButton* cancelButton() const { return cancel_; }
     QString countdownText() const;
     // A screenshot is under way (counting down or capturing).
-    bool isCapturing() const { return capturing_; }
+    bool isCapturing() const;
 
-    // Takes one screenshot of the type and opens its preview; nothing while another runs.
+    // Asks for one screenshot of the type, which opens in a preview; while another one is
+    // under way the member is told why not.
     QCoro::Task<> _handleClickCapture(QString type);
 
   signals:
@@ -54,7 +55,6 @@ class CaptureView : public FileTabView {
     QLabel* countdown_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QShortcut* escape_ = nullptr;
-    bool capturing_ = false;
 };
 
 }  // namespace tandrel

@@ -1,99 +1,31 @@
 #include "app/modules/main/views/recorder_view.h"
 
-#include <QCoro/QCoroTimer>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 
 #include "app/bindings/recorder_channel_binding.h"
 #include "app/core/utils/app_images.h"
-#include "app/core/utils/sub_window_opener.h"
-#include "app/core/values/app_constanst.h"
-#include "app/core/values/app_utils.h"
 #include "app/core/widget/loading.h"
 #include "app/data/data_layer.h"
 #include "app/data/model/recorder.h"
 #include "app/modules/main/controllers/recorder_controller.h"
+#include "app/modules/main/controllers/recorder_failure.h"
 #include "app/modules/main/widget/modal_record_type.h"
 #include "app/modules/main/widget/modal_select_window.h"
 #include "app/modules/main/widget/record_sound_picker.h"
-#include "flavors/app_logger.h"
-#include "platform/media/media_probe.h"
 #include "platform/notices.h"
-#include "platform/router.h"
 #include "platform/window/window_manager.h"
 #include "screenrecorder/portal_recorder_channel.h"
-#include "screenrecorder/recorder_error_codes.h"
 #include "screenrecorder/screen_recorder_channel.h"
 #include "screenrecorder/sound_level_meter.h"
 
 namespace tandrel {
-
-namespace {
-
-const QString kOnRecordingRoute = QStringLiteral("/on-recording");
-
-// What the member is told about a failed call of the recorder; its own messages are for logs.
-QString failureText(const MethodError& error) {
-    namespace codes = recorder_error;
-    if (error.code == codes::kDisplayUnavailable) {
-        return QStringLiteral(
-            "The screen cannot be reached for recording: this program has no access to the X "
-            "display.");
-    }
-    if (error.code == codes::kWindowNotFound) {
-        return QStringLiteral(
-            "The chosen window has closed. Refresh the window list and choose another.");
-    }
-    if (error.code == codes::kWindowNotVisible) {
-        return QStringLiteral("The chosen window is not shown on the screen. Show it and start "
-                              "again.");
-    }
-    if (error.code == codes::kPathNotWritable) {
-        return QStringLiteral(
-            "The recording could not be written: the disk is full or the documents folder cannot "
-            "be written. Nothing was kept.");
-    }
-    if (error.code == codes::kSoundUnavailable) {
-        return QStringLiteral(
-            "The sound cannot be recorded: the sound server or the chosen microphone is not "
-            "available. Choose another microphone, or record without sound.");
-    }
-    if (error.code == codes::kAlreadyRecording) {
-        return QStringLiteral("A recording is already running.");
-    }
-    if (error.code == codes::kPortalUnavailable) {
-        return QStringLiteral("This desktop does not let programs record the screen (%1).")
-            .arg(error.message);
-    }
-    if (error.code == codes::kPipeWireUnavailable) {
-        return QStringLiteral(
-            "The screen cannot be recorded: PipeWire, which carries the picture on this desktop, "
-            "is not running.");
-    }
-    if (error.code == codes::kStreamEnded) {
-        return QStringLiteral("The desktop stopped sharing the screen before recording began.");
-    }
-    return QStringLiteral("The screen could not be recorded. Nothing was kept.");
-}
-
-QRect screenArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
-}  // namespace
 
 RecorderView::RecorderView(QWidget* parent)
     : FileTabView(TABS::RECORD, QStringLiteral(":/images/ic_record.png"),
@@ -202,6 +134,10 @@ RecorderView::RecorderView(QWidget* parent)
                 Notices::kRed);
         });
     }
+    connect(controller_.get(), &RecorderController::recordingSettled, this,
+            &RecorderView::recordingSettled);
+    connect(controller_.get(), &RecorderController::previewOpened, this,
+            &RecorderView::previewOpened);
     connect(controller_.get(), &RecorderController::selectionChanged, this, &RecorderView::redraw);
     connect(controller_.get(), &RecorderController::recordingChanged, this, &RecorderView::redraw);
     redraw();
@@ -221,7 +157,7 @@ void RecorderView::redraw() {
                                                       : QStringLiteral("Start Recording "));
     recordButton_->setAccessibleName(recordButton_->text().trimmed());
     // Without the overlay the countdown shows here.
-    const bool countingDown = overlayOpen_ && !controller_->recordsWithOverlay() &&
+    const bool countingDown = controller_->isUnderWay() && !controller_->recordsWithOverlay() &&
                               !controller_->isRecording() && controller_->countdown() > 0;
     time_->setVisible(controller_->elapsedSeconds() != 0 || countingDown);
     time_->setText(countingDown ? QString::number(controller_->countdown())
@@ -254,8 +190,8 @@ void RecorderView::onSoundSourceChosen(const QString& source) {
 
 void RecorderView::updateMeter() {
     // The recording takes the microphone itself; the meter must not hold it meanwhile.
-    const bool wanted = isVisible() && controller_->recordsMicrophone() && !overlayOpen_ &&
-                        !controller_->isRecording();
+    const bool wanted = isVisible() && controller_->recordsMicrophone() &&
+                        !controller_->isUnderWay() && !controller_->isRecording();
     if (!wanted) {
         if (!meteredMicrophone_.isNull()) {
             meter_->stop();
@@ -272,41 +208,17 @@ void RecorderView::updateMeter() {
 }
 
 QRect RecorderView::previewFrame(const QSize& video, const QRect& screen) {
-    if (video.isEmpty() || screen.isEmpty()) {
-        return {};
-    }
-    const QSize box = screen.size() * 0.8;
-    const QSize fitted =
-        video.width() <= box.width() && video.height() <= box.height()
-            ? video
-            : video.scaled(box, Qt::KeepAspectRatio);
-    return QRect(QPoint(screen.x() + (screen.width() - fitted.width()) / 2,
-                        screen.y() + (screen.height() - fitted.height()) / 2),
-                 fitted);
+    return RecorderController::previewFrame(video, screen);
+}
+
+QRect RecorderView::lastPreviewFrame() const {
+    return controller_->lastPreviewFrame();
 }
 
 // --- window list -------------------------------------------------------------------------------
 
 QCoro::Task<> RecorderView::getWindowList() {
-    QPointer<RecorderView> self(this);
-    const std::shared_ptr<MethodChannel> channel = channel_;
-    auto call = channel->invokeMethod(QStringLiteral("getWindowList"));
-    const MethodResult result = co_await call;
-    if (!self) {
-        co_return;
-    }
-    if (result.isError()) {
-        Notices::instance().show(QStringLiteral("Window list"), failureText(result.error()),
-                                 Notices::kRed);
-        co_return;
-    }
-    try {
-        controller_->addWindows(WindowsActive::listFromJson(result.value().toString()));
-    } catch (const std::exception&) {
-        Notices::instance().show(QStringLiteral("Window list"),
-                                 QStringLiteral("The list of windows could not be read."),
-                                 Notices::kRed);
-    }
+    return controller_->getWindowList();
 }
 
 QCoro::Task<> RecorderView::getMicrophoneList() {
@@ -319,7 +231,7 @@ QCoro::Task<> RecorderView::getMicrophoneList() {
     }
     if (result.isError()) {
         soundPicker_->showMicrophones({}, {});
-        Notices::instance().show(QStringLiteral("Microphones"), failureText(result.error()),
+        Notices::instance().show(QStringLiteral("Microphones"), RecorderFailure::text(result.error()),
                                  Notices::kRed);
         co_return;
     }
@@ -342,191 +254,11 @@ QCoro::Task<> RecorderView::getMicrophoneList() {
     soundPicker_->showMicrophones(microphones, selected);
 }
 
-// --- start -------------------------------------------------------------------------------------
+// --- start and stop ---------------------------------------------------------------------------
 
 void RecorderView::onRecordButton() {
-    if (controller_->getRecordType().isEmpty() ||
-        (isWindowType() && controller_->windowSelected().windowID == 0) ||
-        controller_->getAnnonationProccess()) {
-        return;
-    }
-    if (controller_->isRecording()) {
-        if (Router::instance().currentRoute() == kOnRecordingRoute) {
-            Router::instance().back(true);
-        } else if (!controller_->recordsWithOverlay()) {
-            onOverlayClosed();
-        }
-        return;
-    }
-    // A countdown is already on its way.
-    if (overlayOpen_) {
-        return;
-    }
-    startScreenRecord();
-}
-
-QCoro::Task<> RecorderView::startScreenRecord() {
-    QPointer<RecorderView> self(this);
-    overlayOpen_ = true;
-    updateMeter();
-    auto naming = AppUtils::generateFilename(QStringLiteral("recorder"), QStringLiteral("mp4"));
-    const QString path = co_await naming;
-    if (!self) {
-        co_return;
-    }
-    controller_->setRecorderPath(path);
-    AppLogger().info(QStringLiteral("recording into ") + path);
-
-    startTimer_ = new QTimer(this);
-    startTimer_->setSingleShot(true);
-    connect(startTimer_, &QTimer::timeout, this, &RecorderView::startNativeRecording);
-    startTimer_->start(kStartDelayMs);
-
-    if (!WindowManager::canStayAboveOthers()) {
-        // The window would drop behind the first window the member clicks: it stays as it is,
-        // and the tab and the tray stop the recording.
-        controller_->setCountdownReady(false);
-        co_return;
-    }
-    WindowManager& window = WindowManager::instance();
-    window.setAlwaysOnTop(true);
-    window.setFixedSize(QSize(kCountdownWindowSide, kCountdownWindowSide));
-    window.center();
-    Router::instance().toNamed(kOnRecordingRoute, {}, [self](const QVariant& result) {
-        if (self && result.toBool()) {
-            self->onOverlayClosed();
-        }
-    });
-}
-
-void RecorderView::startNativeRecording() {
-    if (startTimer_) {
-        startTimer_->deleteLater();
-    }
-    callStart();
-}
-
-QCoro::Task<> RecorderView::callStart() {
-    QPointer<RecorderView> self(this);
-    const std::shared_ptr<MethodChannel> channel = channel_;
-    QVariantMap arguments{{QStringLiteral("path"), controller_->recorderPath()},
-                          {QStringLiteral("sound"), controller_->soundSource()}};
-    if (controller_->recordsMicrophone()) {
-        arguments.insert(QStringLiteral("soundDevice"), controller_->soundMicrophone());
-    }
-    QString method = QStringLiteral("startRecordEntireScreen");
-    if (isWindowType()) {
-        method = QStringLiteral("startRecordScreen");
-        arguments.insert(QStringLiteral("windowID"), controller_->windowSelected().windowID);
-        arguments.insert(QStringLiteral("title"), controller_->windowSelected().title);
-    }
-    auto call = channel->invokeMethod(method, arguments);
-    const MethodResult result = co_await call;
-    if (!self || result.isSuccess()) {
-        co_return;
-    }
-    // Nothing records: the overlay goes and the tab is as before.
-    controller_->setIsRecording(false);
-    endOverlay();
-    if (result.error().code == recorder_error::kCancelled) {
-        co_return;  // the member said no in the desktop's dialog
-    }
-    Notices::instance().show(QStringLiteral("Cannot start record"), failureText(result.error()),
-                             Notices::kRed);
-}
-
-void RecorderView::endOverlay() {
-    if (Router::instance().currentRoute() == kOnRecordingRoute) {
-        Router::instance().back(false);
-    }
-    restoreWindow();
-    overlayOpen_ = false;
-    redraw();
-}
-
-// --- stop --------------------------------------------------------------------------------------
-
-void RecorderView::onOverlayClosed() {
-    restoreWindow();
-    QTimer::singleShot(100, this, [this] {
-        WindowManager::instance().alignTopRight();
-        stopScreenRecord();
-    });
-}
-
-void RecorderView::restoreWindow() {
-    WindowManager& window = WindowManager::instance();
-    window.setIgnoreMouseEvents(false);
-    window.setFullTransparency(false);
-    window.setAlwaysOnTop(false);
-    window.setFullScreen(false);
-    window.setFixedSize(QSize(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight));
-    window.alignTopRight();
-}
-
-QCoro::Task<> RecorderView::stopScreenRecord() {
-    QPointer<RecorderView> self(this);
-    const std::shared_ptr<MethodChannel> channel = channel_;
-    // Stopped before the recorder was asked to start: there is nothing to stop.
-    if (startTimer_ && startTimer_->isActive()) {
-        startTimer_->stop();
-        startTimer_->deleteLater();
-    }
-    controller_->setIsRecording(false);
-    const QString path = controller_->recorderPath();
-    auto call = channel->invokeMethod(isWindowType() ? QStringLiteral("stopRecordScreen")
-                                                     : QStringLiteral("stopRecordEntireScreen"));
-    const MethodResult result = co_await call;
-    if (!self) {
-        co_return;
-    }
-    controller_->setIsAnnonationProccess(true);
-    auto wait = QCoro::sleepFor(std::chrono::milliseconds(kFileWaitMs));
-    co_await wait;
-    if (!self) {
-        co_return;
-    }
-    controller_->setIsAnnonationProccess(false);
-    overlayOpen_ = false;
-    redraw();
-    const bool found = QFileInfo(path).isFile();
-    if (!found && result.isError() && result.error().code != recorder_error::kNotRecording) {
-        Notices::instance().show(QStringLiteral("Recording failed"), failureText(result.error()),
-                                 Notices::kRed);
-    } else if (!found) {
-        Notices::instance().show(QStringLiteral("File not found"), QString(), Notices::kRed);
-    } else {
-        auto showing = showRecording(path);
-        co_await showing;
-        if (!self) {
-            co_return;
-        }
-    }
-    emit recordingSettled();
-}
-
-QCoro::Task<> RecorderView::showRecording(QString path) {
-    QPointer<RecorderView> self(this);
-    auto probing = MediaProbe::probeAsync(path);
-    const MediaInfo info = co_await probing;
-    if (!self) {
-        co_return;
-    }
-    if (!info.hasSize()) {
-        Notices::instance().show(QStringLiteral("File not found"),
-                                 QStringLiteral("The recording holds no picture to show."),
-                                 Notices::kRed);
-        co_return;
-    }
-    previewFrame_ = previewFrame(QSize(info.width, info.height), screenArea());
-    const qint64 id = SubWindowOpener::open(Json{{"recorderPath", toStd(path)}, {"type", "RECORD"}},
-                                            previewFrame_.size());
-    if (id < 0) {
-        Notices::instance().show(QStringLiteral("Cannot open the preview"),
-                                 QStringLiteral("Your recording is at %1").arg(path), Notices::kRed);
-        co_return;
-    }
-    emit previewOpened(id, path);
+    // The controller decides; the button does nothing when it refuses.
+    controller_->toggleRecording();
 }
 
 }  // namespace tandrel

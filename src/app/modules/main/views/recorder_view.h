@@ -1,37 +1,33 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QRect>
 #include <memory>
 
+#include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/views/file_tab_view.h"
 
 class QLabel;
 class QPushButton;
-class QTimer;
 class QToolButton;
 
 namespace tandrel {
 
 class MethodChannel;
-struct MethodError;
 class ModalRecordType;
 class ModalSelectWindow;
-class RecorderController;
 class RecordSoundPicker;
 class SoundLevelMeter;
 
 // The "Record Videos" tab: the record type and window pickers, the record button and the time
-// recorded above the tab's files. Starting shrinks the main window to the countdown and opens the
-// on-recording overlay; the overlay's stop ends the recording, restores the window and, once
-// the file is there, opens it in a recording preview window.
+// recorded above the tab's files. The record button asks RecorderController, which starts and
+// stops recordings for everyone who asks.
 class RecorderView : public FileTabView {
     Q_OBJECT
   public:
-    static constexpr int kStartDelayMs = 3000;
-    static constexpr int kFileWaitMs = 3000;
-    static constexpr int kCountdownWindowSide = 150;
+    static constexpr int kStartDelayMs = RecorderController::kStartDelayMs;
+    static constexpr int kFileWaitMs = RecorderController::kFileWaitMs;
+    static constexpr int kCountdownWindowSide = RecorderController::kCountdownWindowSide;
 
     explicit RecorderView(QWidget* parent = nullptr);
     ~RecorderView() override;
@@ -39,11 +35,8 @@ class RecorderView : public FileTabView {
     QCoro::Task<> getWindowList();
     // Asks the recorder for the microphones and shows them.
     QCoro::Task<> getMicrophoneList();
-    QCoro::Task<> startScreenRecord();
-    QCoro::Task<> stopScreenRecord();
 
-    // The preview window's frame for a video of `video` pixels on `screen`: the video's own
-    // proportions, fitted inside 80 % of the screen (never enlarged), centred.
+    // RecorderController::previewFrame.
     static QRect previewFrame(const QSize& video, const QRect& screen);
 
     ModalRecordType* typePicker() const { return typePicker_; }
@@ -56,7 +49,7 @@ class RecorderView : public FileTabView {
     QLabel* overlayNotice() const { return overlayNotice_; }
     QWidget* busyBox() const { return busyBox_; }
     // Where the last recording's preview goes: its fitted frame on the screen.
-    QRect lastPreviewFrame() const { return previewFrame_; }
+    QRect lastPreviewFrame() const;
 
   signals:
     // A stop ended with its file looked for: found or not, the tab is ready again.
@@ -74,13 +67,6 @@ class RecorderView : public FileTabView {
     // The microphone meter runs while its row is on screen and nothing records.
     void updateMeter();
     void redraw();
-    void startNativeRecording();
-    QCoro::Task<> callStart();
-    void onOverlayClosed();
-    void endOverlay();
-    void restoreWindow();
-    QCoro::Task<> showRecording(QString path);
-    void showFailure(const MethodError& error);
     bool isWindowType() const;
 
     std::shared_ptr<RecorderController> controller_;
@@ -97,10 +83,6 @@ class RecorderView : public FileTabView {
     QLabel* time_ = nullptr;
     QLabel* overlayNotice_ = nullptr;
     QWidget* busyBox_ = nullptr;
-    QPointer<QTimer> startTimer_;
-    QRect previewFrame_;
-    // From the press of the record button until the overlay has closed.
-    bool overlayOpen_ = false;
 };
 
 }  // namespace tandrel
