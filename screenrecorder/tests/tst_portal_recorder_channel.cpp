@@ -1,8 +1,10 @@
 #include <qcoro/qcorotask.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QDBusConnection>
@@ -14,12 +16,14 @@
 #include "screenrecorder/method_result.h"
 #include "screenrecorder/portal_recorder_channel.h"
 #include "screenrecorder/recorder_error_codes.h"
+#include "screenrecorder/screen_recorder_channel.h"
 
 using tandrel::MediaInfo;
 using tandrel::MediaProbe;
 using tandrel::MethodResult;
 using tandrel::PortalRecorderChannel;
 using tandrel::RestoreTokenStore;
+using tandrel::ScreenRecorderChannel;
 namespace recorder_error = tandrel::recorder_error;
 
 namespace {
@@ -239,14 +243,19 @@ QStringList castNodes() {
 
 void PortalRecorderChannelTest::streamEndingKeepsWhatWasRecorded() {
     PortalRecorderChannel channel(std::make_shared<MemoryTokens>());
+    QSignalSpy ended(channel.recorder(), &ScreenRecorderChannel::recordingEnded);
     const QString file = dir_.filePath("ended.mp4");
     QVERIFY(call(channel, "startRecordEntireScreen", {{"path", file}}).isSuccess());
     QTest::qWait(2000);
-    // The stream goes away under the recording.
+    // The stream goes away under the recording: the recording ends there and says why.
     const QStringList nodes = castNodes();
     QCOMPARE(nodes.size(), 1);
     QCOMPARE(QProcess::execute("pw-cli", {"destroy", nodes.first()}), 0);
-    QTest::qWait(2000);
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.first().at(0).value<ScreenRecorderChannel::EndReason>(),
+             ScreenRecorderChannel::EndReason::SourceEnded);
+    QCOMPARE(ended.first().at(1).toString(), QFileInfo(file).absoluteFilePath());
+    QVERIFY(!channel.isRecording());
     const MethodResult stopped = call(channel, "stopRecordEntireScreen");
     QVERIFY2(stopped.isSuccess(), qPrintable(stopped.error().message));
     const MediaInfo info = MediaProbe::probe(file);

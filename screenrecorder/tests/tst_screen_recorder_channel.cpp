@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScreen>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -25,6 +27,7 @@ using tandrel::ScreenRecorderChannel;
 using tandrel::test::ForeignWindow;
 using tandrel::test::MovingWindow;
 namespace codes = tandrel::recorder_error;
+using Reason = ScreenRecorderChannel::EndReason;
 
 namespace {
 
@@ -61,6 +64,19 @@ QStringList topLevelBoxes(const QString& path) {
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Whether the channel said once that its recording ended for `reason`, keeping `path`.
+bool endedOnce(const QSignalSpy& ended, Reason reason, const QString& path, QString* why) {
+    *why = QString("%1 endings").arg(ended.count());
+    if (ended.count() != 1) {
+        return false;
+    }
+    const QList<QVariant>& told = ended.first();
+    *why = QString("reason %1, path '%2', message '%3'")
+               .arg(int(told.at(0).value<Reason>()))
+               .arg(told.at(1).toString(), told.at(2).toString());
+    return told.at(0).value<Reason>() == reason && told.at(1).toString() == path;
 }
 
 }  // namespace
@@ -145,11 +161,15 @@ void ScreenRecorderChannelTest::answersAccessOnX11() {
 void ScreenRecorderChannelTest::recordsTheWholeScreen() {
     ScreenRecorderChannel channel;
     QCOMPARE(channel.name(), QString("screenrecorder"));
+    QSignalSpy ended(&channel, &ScreenRecorderChannel::recordingEnded);
     const QString file = path("nested/folder/screen.mp4");
     const double seconds = record(channel, "startRecordEntireScreen", {{"path", file}},
                                   "stopRecordEntireScreen", 3000);
     QVERIFY(seconds > 0);
     QVERIFY(!channel.isRecording());
+    QString why;
+    QVERIFY2(endedOnce(ended, Reason::Stopped, QFileInfo(file).absoluteFilePath(), &why),
+             qPrintable(why));
 
     // Complete and playable as soon as the stop has answered.
     const MediaInfo info = MediaProbe::probe(file);
@@ -219,14 +239,23 @@ void ScreenRecorderChannelTest::keepsARecordingWhoseWindowCloses() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     ScreenRecorderChannel channel;
+    QSignalSpy ended(&channel, &ScreenRecorderChannel::recordingEnded);
     const QString file = path("closed.mp4");
     QVERIFY(call(channel, "startRecordScreen", {{"path", file}, {"windowID", window->winId()}})
                 .isSuccess());
     QTest::qWait(700);
     window.reset();
-    QTest::qWait(300);
-    // What was recorded until the window went away is kept as a complete file.
+    // The recording ends there at once, its file complete, and the channel says why.
+    QVERIFY(ended.wait(5000));
+    QString why;
+    QVERIFY2(endedOnce(ended, Reason::SourceEnded, QFileInfo(file).absoluteFilePath(), &why),
+             qPrintable(why));
+    QVERIFY(!channel.isRecording());
+    QCOMPARE(filesIn(dir_->path()), QStringList{"closed.mp4"});
+    // What was recorded until the window went away is kept as a complete file; the stop
+    // answers as that finish did.
     QVERIFY(call(channel, "stopRecordScreen").isSuccess());
+    QCOMPARE(ended.count(), 1);
     const MediaInfo info = MediaProbe::probe(file);
     QCOMPARE(info.status, MediaInfo::Status::Ok);
     QCOMPARE(QSize(info.width, info.height), QSize(320, 240) * qRound(mover_->devicePixelRatio()));
@@ -370,8 +399,13 @@ void ScreenRecorderChannelTest::reportsAFullDisk() {
     tandrel::test::FileSizeLimit fullDisk(4 * 1024);
     QVERIFY(fullDisk.isActive());
     ScreenRecorderChannel channel;
+    QSignalSpy ended(&channel, &ScreenRecorderChannel::recordingEnded);
     QVERIFY(call(channel, "startRecordEntireScreen", {{"path", path("full.mp4")}}).isSuccess());
-    QTest::qWait(2000);
+    // The recording ends by itself at the failed write and keeps nothing.
+    QVERIFY(ended.wait(5000));
+    QString why;
+    QVERIFY2(endedOnce(ended, Reason::Failed, QString(), &why), qPrintable(why));
+    QVERIFY(!channel.isRecording());
     const MethodResult stopped = call(channel, "stopRecordEntireScreen");
     QVERIFY(stopped.isError());
     QCOMPARE(stopped.error().code, QString(codes::kPathNotWritable));
