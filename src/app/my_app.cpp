@@ -34,6 +34,9 @@
 #include "app/xwayland_notice.h"
 #include "flavors/app_identity.h"
 #include "flavors/build_config.h"
+#include "screenrecorder/method_channel.h"
+#include "screenrecorder/recorder_messages.h"
+#include "screenrecorder/screen_recorder_channel.h"
 #include "platform/connectivity.h"
 #include "platform/container.h"
 #include "platform/font_warmup.h"
@@ -41,6 +44,7 @@
 #include "platform/router.h"
 #include "platform/router_host.h"
 #include "platform/storage_box.h"
+#include "platform/termination_signals.h"
 #include "platform/window/window_manager.h"
 
 namespace tandrel {
@@ -251,6 +255,27 @@ std::optional<CommandLine::Result> mainCommandLine(int argc, char** argv, int& e
     return std::nullopt;
 }
 
+// A logout, a shutdown or Ctrl+C: a running recording is stopped first, so its file is
+// complete, then the program ends as its Exit does.
+QCoro::Task<> endOnSignal(QPointer<MyApp> root) {
+    static bool ending = false;
+    if (std::exchange(ending, true)) {
+        co_return;
+    }
+    Container& container = Container::instance();
+    const QString tag = QString::fromLatin1(ScreenRecorderChannel::kChannelName);
+    if (container.hasInstance<MethodChannel>(tag)) {
+        const std::shared_ptr<MethodChannel> recorder = container.find<MethodChannel>(tag);
+        // Either stop ends whichever recording runs; none running answers at once.
+        auto stopping =
+            recorder->invokeMethod(QLatin1String(recorder_method::kStopRecordEntireScreen));
+        co_await stopping;
+    }
+    if (root) {
+        root->exit();
+    }
+}
+
 int refusedWith(const QString& refusal) {
     fputs(qPrintable(QStringLiteral("tandrel: %1\n").arg(refusal)), stderr);
     return 1;
@@ -330,6 +355,9 @@ int runApplication(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { StorageBox::flushAll(); });
     MyApp main;
     root = &main;
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &main,
+                     [&main] { endOnSignal(&main); });
     main.start(hidden);
     if (request->action != InstantRequest::Action::Show) {
         QObject::connect(&main, &MyApp::windowReady, &main, [&main, asked = *request] {

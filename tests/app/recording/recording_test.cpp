@@ -5,16 +5,21 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 #include "app/core/values/app_constanst.h"
 #include "app/core/widget/level_meter.h"
 #include "app/data/data_layer.h"
 #include "app/modules/main/controllers/recorder_controller.h"
+#include "app/modules/main/views/interrupted_recording_offer.h"
 #include "app/modules/main/views/recorder_view.h"
 #include "app/modules/main/widget/image_edit/edit_tool_button.h"
 #include "app/modules/main/widget/modal_record_type.h"
@@ -36,6 +41,8 @@
 #include "platform/storage_box.h"
 #include "platform/window/window_manager.h"
 #include "recording_window.h"
+#include "screenrecorder/recorder_messages.h"
+#include "screenrecorder/screen_recorder_channel.h"
 #include "sound_server.h"
 
 using namespace tandrel;
@@ -50,10 +57,15 @@ namespace {
 
 const QString kClosedOrigin = QStringLiteral("http://127.0.0.1:9");
 
-// The main window signed in on "/main", its Record Videos tab at hand.
+// The main window signed in on "/main", its Record Videos tab at hand. `beforeStart` is given
+// the member's documents folder before the window is built.
 class MainWindow {
   public:
-    MainWindow() : session(kClosedOrigin) {
+    explicit MainWindow(const std::function<void(const QString&)>& beforeStart = {})
+        : session(kClosedOrigin) {
+        if (beforeStart) {
+            beforeStart(session.documents());
+        }
         AppConstanst::size = QGuiApplication::primaryScreen()->availableSize();
         Router::instance().reset();
         Router::instance().setRoutes(AppPages::routes());
@@ -138,6 +150,21 @@ class MainWindow {
 
 QSize evenSize(const QSize& size) {
     return QSize(size.width() & ~1, size.height() & ~1);
+}
+
+// What a recording cut off by the end of its process leaves in `folder`: the fragments written
+// so far, under the hidden name beside the file `name` it was to become.
+void leaveInterruptedRecording(const QString& folder, const QString& name) {
+    QTemporaryDir scratch;
+    ScreenRecorderChannel channel;
+    const QVariantMap arguments{{recorder_key::kPath, scratch.filePath("cut.mp4")}};
+    QVERIFY(QCoro::waitFor(channel.invokeMethod(recorder_method::kStartRecordEntireScreen, arguments))
+                .isSuccess());
+    QTest::qWait(2500);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(scratch.filePath(".cut.mp4.part"), folder + "/." + name + ".part"));
+    QVERIFY(QCoro::waitFor(channel.invokeMethod(recorder_method::kStopRecordEntireScreen))
+                .isSuccess());
 }
 
 }  // namespace
@@ -371,16 +398,87 @@ class RecordingTest : public QObject {
         xcb_disconnect(connection);
     }
 
+    // The recorded window closes: the recording ends there as after a Stop, says why, and the
+    // file recorded until then opens in its preview.
+    void endsWhenTheRecordedWindowCloses() {
+        MainWindow main;
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        auto target = std::make_unique<ForeignWindow>(connection);
+        QSignalSpy previews(main.tab, &RecorderView::previewOpened);
+        QSignalSpy settled(main.tab, &RecorderView::recordingSettled);
+        {
+            ClientList clients(connection);
+            clients.set({target->id()});
+            main.chooseType("WINDOW (Beta)");
+            QTRY_COMPARE(main.recorder->windowSelected().windowID, qint64(target->id()));
+            main.tab->recordButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(main.recorder->isRecording(), 6000);
+            QTest::qWait(1500);
+            target->destroy();
+            QTRY_VERIFY_WITH_TIMEOUT(!main.recorder->isRecording(), 3000);
+        }
+        QCOMPARE(main.recorder->elapsedSeconds(), 0);
+        QTRY_COMPARE(Router::instance().currentRoute(), QString("/main"));
+        QVERIFY2(main.notices.notices.join(',').contains("The recorded window was closed"),
+                 qPrintable(main.notices.notices.join(',')));
+        QVERIFY(settled.wait(15000));
+        QCOMPARE(main.window.size(), QSize(AppConstanst::kWindowWidth, AppConstanst::kWindowHeight));
+        QCOMPARE(previews.count(), 1);
+        const MediaInfo info = MediaProbe::probe(main.recorder->recorderPath());
+        QCOMPARE(info.status, MediaInfo::Status::Ok);
+        QVERIFY2(info.durationSeconds > 1.0, qPrintable(QString::number(info.durationSeconds)));
+        target.reset();
+        xcb_disconnect(connection);
+    }
+
+    // What a recording cut off by the end of the program left is offered at the next start:
+    // Open makes it a finished file in its preview, Delete removes it; nothing hidden stays.
+    void offersAnInterruptedRecording_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("Open") << true;
+        QTest::newRow("Delete") << false;
+    }
+    void offersAnInterruptedRecording() {
+        QFETCH(bool, open);
+        QString folder;
+        MainWindow main([&folder](const QString& documents) {
+            folder = documents + "/tandrel/recorder";
+            leaveInterruptedRecording(folder, "recorder-1.mp4");
+        });
+        QVERIFY(!QTest::currentTestFailed());
+        InterruptedRecordingOffer* offer = main.tab->interruptedOffer();
+        QTRY_VERIFY(offer->dialog() && offer->dialog()->isVisible());
+        QCOMPARE(offer->dialog()->text(), QString("A recording was interrupted"));
+        QSignalSpy answered(offer, &InterruptedRecordingOffer::answered);
+        QSignalSpy previews(main.tab, &RecorderView::previewOpened);
+        (open ? offer->openButton() : offer->deleteButton())->click();
+        QVERIFY(answered.wait(15000));
+        QVERIFY(!offer->dialog());
+        const QString file = folder + "/recorder-1.mp4";
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 open ? QStringList{"recorder-1.mp4"} : QStringList{});
+        if (open) {
+            QTRY_COMPARE(previews.count(), 1);
+            QCOMPARE(previews.first().at(1).toString(), file);
+            const MediaInfo info = MediaProbe::probe(file);
+            QCOMPARE(info.status, MediaInfo::Status::Ok);
+            QVERIFY2(info.durationSeconds > 0.9, qPrintable(QString::number(info.durationSeconds)));
+        }
+        QCOMPARE(previews.count(), open ? 1 : 0);
+    }
+
+    // The disk fills while recording: the recording ends there by itself, as after a Stop.
     void tellsOfAFullDisk() {
         MainWindow main;
         main.chooseType("FULL SCREEN");
-        double seconds = 0;
         {
             tandrel::test::FileSizeLimit fullDisk(4 * 1024);
             QVERIFY(fullDisk.isActive());
-            seconds = main.record(2000);
+            QSignalSpy settled(main.tab, &RecorderView::recordingSettled);
+            main.tab->recordButton()->click();
+            QVERIFY(settled.wait(20000));
         }
-        QVERIFY2(seconds > 0, qPrintable(QString::number(seconds)));
+        QCOMPARE(Router::instance().currentRoute(), QString("/main"));
         QVERIFY2(main.notices.notices.join(',').contains(
                      "Recording failed|The recording could not be written"),
                  qPrintable(main.notices.notices.join(',')));

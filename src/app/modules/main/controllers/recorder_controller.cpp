@@ -23,7 +23,9 @@
 #include "platform/storage_box.h"
 #include "platform/window/window_manager.h"
 #include "screenrecorder/method_channel.h"
+#include "screenrecorder/portal_recorder_channel.h"
 #include "screenrecorder/recorder_error_codes.h"
+#include "screenrecorder/recorder_messages.h"
 
 namespace tandrel {
 
@@ -137,7 +139,8 @@ void RecorderController::setIsAnnonationProccess(bool busy) {
 }
 
 bool RecorderController::recordsMicrophone() const {
-    return soundSource_ == u"microphone" || soundSource_ == u"both";
+    return soundSource_ == QLatin1String(recorder_sound::kMicrophone) ||
+           soundSource_ == QLatin1String(recorder_sound::kBoth);
 }
 
 void RecorderController::setSoundSource(const QString& source) {
@@ -223,7 +226,7 @@ QCoro::Task<ActionAnswer> RecorderController::toggleRecording(std::optional<Capt
 QCoro::Task<> RecorderController::getWindowList() {
     QPointer<RecorderController> self(this);
     const std::shared_ptr<MethodChannel> recorder = channel();
-    auto call = recorder->invokeMethod(QStringLiteral("getWindowList"));
+    auto call = recorder->invokeMethod(QLatin1String(recorder_method::kGetWindowList));
     const MethodResult result = co_await call;
     if (!self) {
         co_return;
@@ -285,16 +288,16 @@ void RecorderController::startNativeRecording() {
 QCoro::Task<> RecorderController::callStart() {
     QPointer<RecorderController> self(this);
     const std::shared_ptr<MethodChannel> recorder = channel();
-    QVariantMap arguments{{QStringLiteral("path"), recorderPath_},
-                          {QStringLiteral("sound"), soundSource_}};
+    QVariantMap arguments{{QLatin1String(recorder_key::kPath), recorderPath_},
+                          {QLatin1String(recorder_key::kSound), soundSource_}};
     if (recordsMicrophone()) {
-        arguments.insert(QStringLiteral("soundDevice"), soundMicrophone_);
+        arguments.insert(QLatin1String(recorder_key::kSoundDevice), soundMicrophone_);
     }
-    QString method = QStringLiteral("startRecordEntireScreen");
+    QString method = QLatin1String(recorder_method::kStartRecordEntireScreen);
     if (isWindowType()) {
-        method = QStringLiteral("startRecordScreen");
-        arguments.insert(QStringLiteral("windowID"), windowSelected_.windowID);
-        arguments.insert(QStringLiteral("title"), windowSelected_.title);
+        method = QLatin1String(recorder_method::kStartRecordScreen);
+        arguments.insert(QLatin1String(recorder_key::kWindowId), windowSelected_.windowID);
+        arguments.insert(QLatin1String(recorder_key::kTitle), windowSelected_.title);
     }
     auto call = recorder->invokeMethod(method, arguments);
     const MethodResult result = co_await call;
@@ -365,8 +368,8 @@ QCoro::Task<> RecorderController::stopScreenRecord() {
     setIsRecording(false);
     const QString path = recorderPath_;
     auto call = recorder->invokeMethod(isWindowType()
-                                           ? QStringLiteral("stopRecordScreen")
-                                           : QStringLiteral("stopRecordEntireScreen"));
+                                           ? QLatin1String(recorder_method::kStopRecordScreen)
+                                           : QLatin1String(recorder_method::kStopRecordEntireScreen));
     const MethodResult result = co_await call;
     if (!self) {
         co_return;
@@ -434,6 +437,55 @@ QCoro::Task<> RecorderController::showRecording(QString path) {
         co_return;
     }
     emit previewOpened(id, path);
+}
+
+// --- a recording that ended by itself ----------------------------------------------------------
+
+namespace {
+
+// Why the recording ended, in the member's words; empty when the stop tells it itself.
+QString endedText(ScreenRecorderChannel::EndReason reason, bool keptFile, bool windowRecording,
+                  bool desktopCast) {
+    using Reason = ScreenRecorderChannel::EndReason;
+    const QString kept = QStringLiteral(" The recording ended there; what was recorded is kept.");
+    if (reason == Reason::SourceEnded) {
+        if (desktopCast) {
+            return (windowRecording
+                        ? QStringLiteral("The recorded window was closed, or the desktop stopped "
+                                         "sharing it.")
+                        : QStringLiteral("The desktop stopped sharing the screen.")) +
+                   kept;
+        }
+        return (windowRecording ? QStringLiteral("The recorded window was closed.")
+                                : QStringLiteral("The screen could no longer be recorded.")) +
+               kept;
+    }
+    if (reason == Reason::Failed && keptFile) {
+        return QStringLiteral("The recording could not go on.") + kept;
+    }
+    return {};
+}
+
+}  // namespace
+
+void RecorderController::onRecordingEnded(ScreenRecorderChannel::EndReason reason,
+                                          const QString& path, const QString& message) {
+    if (reason == ScreenRecorderChannel::EndReason::Stopped) {
+        return;  // a stop from here, which reports itself
+    }
+    AppLogger().info(QStringLiteral("the recording ended by itself: ") + message);
+    const bool desktopCast = qobject_cast<PortalRecorderChannel*>(channel().get()) != nullptr;
+    const QString text = endedText(reason, !path.isEmpty(), isWindowType(), desktopCast);
+    if (!text.isEmpty()) {
+        Notices::instance().show(QStringLiteral("Recording ended"), text, Notices::kRed);
+    }
+    // The recorder's stop then answers how the file was finished.
+    stopRecording();
+}
+
+QCoro::Task<> RecorderController::openRecording(QString path) {
+    auto showing = showRecording(std::move(path));
+    co_await showing;
 }
 
 void RecorderController::onClose() {

@@ -12,6 +12,7 @@
 #include "app/modules/main/controllers/action_answer.h"
 #include "app/modules/main/controllers/upload_tab_controller.h"
 #include "platform/capture/capture_mode.h"
+#include "screenrecorder/screen_recorder_channel.h"
 
 class QTimer;
 
@@ -61,6 +62,13 @@ class RecorderController : public UploadTabController {
     // What the overlay's Stop does: the window comes back, the recorder stops and, once the
     // file is there, its preview opens. Nothing unless a recording runs.
     void stopRecording();
+    // The recorder ended the running recording by itself (its picture ended, or it could not
+    // go on): the tab and the overlay end as after a Stop, the member is told why, and the
+    // kept file opens in its preview.
+    void onRecordingEnded(ScreenRecorderChannel::EndReason reason, const QString& path,
+                          const QString& message);
+    // Opens a finished recording in its preview window, as after a stop.
+    QCoro::Task<> openRecording(QString path);
     // Asks the recorder for the windows it can record and takes them (addWindows).
     QCoro::Task<> getWindowList();
 

@@ -16,12 +16,14 @@
 #include "app/data/model/recorder.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/modules/main/controllers/recorder_failure.h"
+#include "app/modules/main/views/interrupted_recording_offer.h"
 #include "app/modules/main/widget/modal_record_type.h"
 #include "app/modules/main/widget/modal_select_window.h"
 #include "app/modules/main/widget/record_sound_picker.h"
 #include "platform/notices.h"
 #include "platform/window/window_manager.h"
 #include "screenrecorder/portal_recorder_channel.h"
+#include "screenrecorder/recorder_messages.h"
 #include "screenrecorder/screen_recorder_channel.h"
 #include "screenrecorder/sound_level_meter.h"
 
@@ -124,6 +126,8 @@ RecorderView::RecorderView(QWidget* parent)
         recorder = portal->recorder();
     }
     if (recorder) {
+        connect(recorder, &ScreenRecorderChannel::recordingEnded, controller_.get(),
+                &RecorderController::onRecordingEnded);
         connect(recorder, &ScreenRecorderChannel::soundLevelChanged, controller_.get(),
                 &RecorderController::setSoundLevel);
         connect(recorder, &ScreenRecorderChannel::soundSourceLost, this, [] {
@@ -134,6 +138,7 @@ RecorderView::RecorderView(QWidget* parent)
                 Notices::kRed);
         });
     }
+    interruptedOffer_ = new InterruptedRecordingOffer(controller_, this);
     connect(controller_.get(), &RecorderController::recordingSettled, this,
             &RecorderView::recordingSettled);
     connect(controller_.get(), &RecorderController::previewOpened, this,
@@ -224,7 +229,7 @@ QCoro::Task<> RecorderView::getWindowList() {
 QCoro::Task<> RecorderView::getMicrophoneList() {
     QPointer<RecorderView> self(this);
     const std::shared_ptr<MethodChannel> channel = channel_;
-    auto call = channel->invokeMethod(QStringLiteral("getSoundSourceList"));
+    auto call = channel->invokeMethod(QLatin1String(recorder_method::kGetSoundSourceList));
     const MethodResult result = co_await call;
     if (!self) {
         co_return;
@@ -238,9 +243,10 @@ QCoro::Task<> RecorderView::getMicrophoneList() {
     QList<RecordSoundPicker::Microphone> microphones;
     const QJsonArray listed = QJsonDocument::fromJson(result.value().toString().toUtf8()).array();
     for (const QJsonValue& entry : listed) {
-        const QString name = entry[QStringLiteral("name")].toString();
+        const QString name = entry[QLatin1String(recorder_key::kName)].toString();
         if (!name.isEmpty()) {
-            microphones.append({name, entry[QStringLiteral("description")].toString(name)});
+            microphones.append(
+                {name, entry[QLatin1String(recorder_key::kDescription)].toString(name)});
         }
     }
     QString selected = controller_->soundMicrophone();

@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace tandrel {
 
+class InterruptedRecordingOffer;
 class MethodChannel;
 class ModalRecordType;
 class ModalSelectWindow;
@@ -48,6 +49,8 @@ class RecorderView : public FileTabView {
     // Shown where the desktop cannot keep the overlay above other windows.
     QLabel* overlayNotice() const { return overlayNotice_; }
     QWidget* busyBox() const { return busyBox_; }
+    // Offers what recordings cut off by the end of the program left.
+    InterruptedRecordingOffer* interruptedOffer() const { return interruptedOffer_; }
     // Where the last recording's preview goes: its fitted frame on the screen.
     QRect lastPreviewFrame() const;
 
@@ -83,6 +86,7 @@ class RecorderView : public FileTabView {
     QLabel* time_ = nullptr;
     QLabel* overlayNotice_ = nullptr;
     QWidget* busyBox_ = nullptr;
+    InterruptedRecordingOffer* interruptedOffer_ = nullptr;
 };
 
 }  // namespace tandrel
