@@ -15,6 +15,7 @@
 #include "app/core/helper/copy_handover.h"
 #include "app/core/helper/picture_save_as.h"
 #include "app/core/utils/sub_window_arguments.h"
+#include "app/data/model/tabs.h"
 #include "app/modules/main/widget/fitted_image.h"
 #include "app/modules/main/widget/hand_off_text.h"
 #include "app/modules/main/widget/preview_bar.h"
@@ -140,7 +141,7 @@ QCoro::Task<> CapturePreviewView::upload() {
     Json message = Json::object();
     message["path"] = toStd(path);
     message["annonationPath"] = toStd(path);
-    message["type"] = std::string("CAPTURE");
+    message["type"] = toStd(tabKey(TABS::CAPTURE));
     const CallOutcome outcome = co_await MultiWindow::instance().invokeMethod(
         0, QStringLiteral("onUpload"), std::move(message));
     if (outcome == CallOutcome::handled) {
