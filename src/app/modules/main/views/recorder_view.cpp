@@ -126,8 +126,9 @@ RecorderView::RecorderView(QWidget* parent)
         recorder = portal->recorder();
     }
     if (recorder) {
+        // The controller may outlive this tab: one connection, whichever tab made it.
         connect(recorder, &ScreenRecorderChannel::recordingEnded, controller_.get(),
-                &RecorderController::onRecordingEnded);
+                &RecorderController::onRecordingEnded, Qt::UniqueConnection);
         connect(recorder, &ScreenRecorderChannel::soundLevelChanged, controller_.get(),
                 &RecorderController::setSoundLevel);
         connect(recorder, &ScreenRecorderChannel::soundSourceLost, this, [] {
