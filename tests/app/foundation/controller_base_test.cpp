@@ -212,6 +212,52 @@ private slots:
         QCOMPARE(loads, 1);
     }
 
+    // The member scrolls to the end while a page is still coming (that ask is dropped), then
+    // the page is laid out and the extent changes under them.
+    void pagingViewAsksAgainWhenTheExtentChangesAfterTheScroll_data() {
+        QTest::addColumn<int>("pageHeight");
+        QTest::addColumn<int>("windowGrowth");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("a short page: still in the last quarter") << 300 << 0 << 1;
+        QTest::newRow("a taller window: the end comes to the member") << 0 << 300 << 1;
+        QTest::newRow("a long page: back before three quarters") << 2200 << 0 << 0;
+    }
+    void pagingViewAsksAgainWhenTheExtentChangesAfterTheScroll() {
+        QFETCH(int, pageHeight);
+        QFETCH(int, windowGrowth);
+        QFETCH(int, loads);
+        PagingController<int> paging;
+        int sent = 0;
+        auto* child = new QWidget;
+        child->setFixedHeight(2200);
+        PagingView view(child, [] {}, [&] {
+            if (paging.canFetch()) {
+                ++sent;
+            }
+        });
+        view.resize(300, 400);
+        view.show();
+        QScrollBar* bar = view.verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const int maximum = bar->maximum();
+
+        paging.setLoading(true);
+        bar->setValue(maximum);
+        QTest::qWait(600);
+        QCOMPARE(sent, 0);  // asked while the page was on its way
+
+        paging.setLoading(false);
+        child->setFixedHeight(2200 + pageHeight);
+        view.resize(300, 400 + windowGrowth);
+        QTRY_VERIFY(bar->maximum() != maximum);
+        if (loads > 0) {
+            QTRY_COMPARE_WITH_TIMEOUT(sent, loads, 1500);
+        } else {
+            QTest::qWait(600);
+        }
+        QCOMPARE(sent, loads);
+    }
+
     void pullToRefreshFiresOncePerFlick() {
         int refreshes = 0;
         auto* child = new QWidget;

@@ -145,11 +145,15 @@ class NotifScreenTest : public QObject {
 
         auto mentions = findController<NotifMentionController>();
         QListView* list = view->feedView(0)->list();
+        QScrollBar* bar = list->verticalScrollBar();
         QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 50, kTimeoutMs);
         while (!mentions->paging().isLastPage()) {
             const int before = list->model()->rowCount();
             QTRY_VERIFY_WITH_TIMEOUT(!mentions->paging().isLoading(), kTimeoutMs);
-            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            // The rows that came last are laid out later: until then the bar's end is that of
+            // the rows before, where the member already is, and there is nowhere to scroll.
+            QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > bar->value(), kTimeoutMs);
+            bar->setValue(bar->maximum());
             QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() > before, kTimeoutMs);
         }
         QCOMPARE(list->model()->rowCount(), total);

@@ -10,8 +10,10 @@ class QAbstractScrollArea;
 namespace tandrel {
 
 // The paging rule of a scrollable list: scrolling toward the end past 75 % of the extent asks
-// for the next page through a 500 ms debouncer; scrolling up at the very top ("pulling") asks
-// for a refresh through a debouncer of its own.
+// for the next page through a 500 ms debouncer; so does a change of the extent that leaves a
+// member who last scrolled toward the end in that last quarter (a short page laid out under
+// them, a taller window). Scrolling up at the very top ("pulling") asks for a refresh through
+// a debouncer of its own.
 class ScrollPaging : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +27,8 @@ protected:
 
 private:
     void onScrolled(int value);
+    void onRangeChanged(int maximum);
+    void askIfNearTheEnd(int value, int maximum);
 
     QAbstractScrollArea* area_;
     std::function<void()> onRefresh_;
@@ -32,6 +36,7 @@ private:
     Debouncer debouncer_;
     Debouncer refreshDebouncer_;
     int lastValue_ = 0;
+    bool towardEnd_ = false;
 };
 
 }  // namespace tandrel
