@@ -1,5 +1,6 @@
 // The program itself: its command line, one running instance that later starts hand their
-// requests to over the session bus, and a refusal while a screenshot is being taken.
+// requests to over the session bus, and refusals while a screenshot is being taken or a
+// recording counts down to its start.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -60,6 +61,33 @@ QStringList screenshots(const QString& documents) {
 class InstantProgramTest : public QObject {
     Q_OBJECT
 
+  private:
+    // The program started first, for a member signed in to the stand-in, owning the bus name.
+    static void startSignedIn(StandinProcess& standin, QProcess& first) {
+        const QByteArray token = standin.signIn();
+        QVERIFY(!token.isEmpty());
+        StorageBox& box = StorageBox::open();
+        box.write("initialPage", "INITIALPAGE.AUTHORIZED");
+        box.write("user", Json{{"id", "usr-0001"}, {"email", StandinProcess::kDemoEmail}});
+        box.write("workspace", Json{{"id", "org-0001"}, {"name", "Tandrel"}});
+        QVERIFY(box.flush());
+        QVERIFY(AppSession::storeToken(token));
+
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.start(QStringLiteral(TANDREL_BIN), {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(instanceRunning(), 30000);
+    }
+
+    static void end(QProcess& first) {
+        first.terminate();
+        if (!first.waitForFinished(10000)) {
+            first.kill();
+            first.waitForFinished();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!instanceRunning(), 10000);
+    }
+
   private slots:
     void badCommandLinesExitWith2_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -94,20 +122,11 @@ class InstantProgramTest : public QObject {
         StandinProcess standin;
         QVERIFY2(standin.isReady(), qPrintable(standin.errorString()));
         AppSession session(standin.origin());
-        const QByteArray token = standin.signIn();
-        QVERIFY(!token.isEmpty());
-        StorageBox& box = StorageBox::open();
-        box.write("initialPage", "INITIALPAGE.AUTHORIZED");
-        box.write("user", Json{{"id", "usr-0001"}, {"email", StandinProcess::kDemoEmail}});
-        box.write("workspace", Json{{"id", "org-0001"}, {"name", "Tandrel"}});
-        QVERIFY(box.flush());
-        QVERIFY(AppSession::storeToken(token));
-
         QProcess first;
-        first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.start(QStringLiteral(TANDREL_BIN), {});
-        QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(instanceRunning(), 30000);
+        startSignedIn(standin, first);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
         // A plain start finds the running program after connecting to the display, and leaves
         // the window to it.
@@ -134,12 +153,28 @@ class InstantProgramTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!fullScreenWindowMapped(), 10000);
         QCOMPARE(screenshots(session.documents()).size(), 1);
 
-        first.terminate();
-        if (!first.waitForFinished(10000)) {
-            first.kill();
-            first.waitForFinished();
+        end(first);
+    }
+
+    // A recording asked for while the last one still counts down to its start does nothing,
+    // and says so: exit 1 with the reason.
+    void aRefusedRecordingExitsWith1() {
+        StandinProcess standin;
+        QVERIFY2(standin.isReady(), qPrintable(standin.errorString()));
+        AppSession session(standin.origin());
+        QProcess first;
+        startSignedIn(standin, first);
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!instanceRunning(), 10000);
+        const Run started = runProgram({"record", "screen"});
+        QVERIFY2(started.exitCode == 0, qPrintable(started.err));
+        const Run again = runProgram({"record", "screen"});
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.err.contains("A recording is about to start."), qPrintable(again.err));
+        QCOMPARE(first.state(), QProcess::Running);
+        // Ending the program stops what it started.
+        end(first);
     }
 
     void startsWithoutASessionBus() {
