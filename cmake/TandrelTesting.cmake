@@ -36,11 +36,12 @@ endfunction()
 # One QtTest executable registered with CTest. Label "x11" marks tests that need the X server
 # that ./test starts; "keyring" marks tests that need the D-Bus session with gnome-keyring.
 function(tandrel_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  # PREFIX: a command the test runs under (e.g. a private session bus).
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;PREFIX" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   tandrel_share_precompiled_headers(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${T_PREFIX} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
