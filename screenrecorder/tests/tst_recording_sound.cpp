@@ -176,6 +176,7 @@ class RecordingSoundTest : public QObject {
     void listsTheMicrophonesDefaultFirst();
     void metersTheMicrophoneLevel();
     void stampsTheSoundWhenItWasCaptured();
+    void endsTheSoundWithAWindowThatCloses();
 
   private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -426,6 +427,42 @@ void RecordingSoundTest::stampsTheSoundWhenItWasCaptured() {
                                 .arg((chunk.firstSampleUs - expectedUs) / 1000)));
         framesBefore += int64_t(chunk.samples.size()) / SoundCapture::kChannels;
     }
+}
+
+// The recorded window closes while the microphone goes on: the recording ends there, and its
+// sound ends with its picture, with no silence for the time until the stop.
+void RecordingSoundTest::endsTheSoundWithAWindowThatCloses() {
+    auto window = std::make_unique<MovingWindow>(QRect(700, 200, 320, 240));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Heard once before, so the server does not keep the idle microphone asleep.
+    QVERIFY(rms(leftOf(server_->read("mic", 500))) > 0.1);
+    ScreenRecorderChannel channel;
+    QSignalSpy ended(&channel, &ScreenRecorderChannel::recordingEnded);
+    const QString file = path("closed.mp4");
+    const MethodResult started =
+        call(channel, "startRecordScreen",
+             {{"path", file}, {"windowID", window->winId()}, {"sound", "microphone"}});
+    QVERIFY2(started.isSuccess(), qPrintable(started.error().message));
+    QTest::qWait(2000);
+    window.reset();
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.first().at(0).value<ScreenRecorderChannel::EndReason>(),
+             ScreenRecorderChannel::EndReason::SourceEnded);
+    QTest::qWait(2000);
+    QVERIFY(call(channel, "stopRecordScreen").isSuccess());
+
+    const double videoSeconds = streamOf(file, "video")["duration"].toString().toDouble();
+    const double audioSeconds = streamOf(file, "audio")["duration"].toString().toDouble();
+    QVERIFY2(videoSeconds > 1.5 && videoSeconds < 2.5, qPrintable(QString::number(videoSeconds)));
+    QVERIFY2(std::fabs(audioSeconds - videoSeconds) <= 0.1,
+             qPrintable(QString("sound %1 s, picture %2 s").arg(audioSeconds).arg(videoSeconds)));
+    // The microphone is heard to the end.
+    const std::vector<float> decoded = decodeLeft(file);
+    const std::vector<float> last =
+        slice(decoded, int(audioSeconds * 1000) - 600, int(audioSeconds * 1000) - kEdgeMs);
+    QVERIFY2(std::fabs(toneHz(last) - SoundServer::kMicrophoneHz) <= 2,
+             qPrintable(QString("heard %1 Hz at the end").arg(toneHz(last))));
 }
 
 QTEST_MAIN(RecordingSoundTest)
