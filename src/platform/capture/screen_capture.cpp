@@ -18,6 +18,7 @@
 
 #include "platform/capture/capture_backend.h"
 #include "platform/capture/capture_layer.h"
+#include "platform/capture/frame_memory.h"
 #include "platform/capture/frozen_screen.h"
 #include "platform/capture/png_file_writer.h"
 #include "platform/capture/region_overlay.h"
@@ -36,8 +37,9 @@ QImage readPng(const QString& path) {
     return reader.read();
 }
 
-// The frozen pictures are large blocks; hand their pages back to the system once the overlay
-// is gone instead of keeping them in the heap for the program's lifetime.
+// The monitors' copies of the frozen picture are large blocks of this thread's heap; hand
+// their pages back to the system once the overlay is gone instead of keeping them in the heap
+// for the program's lifetime. (The frame the layer read is FrameMemory's.)
 void returnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -112,6 +114,7 @@ QCoro::Task<QImage> ScreenCapture::pick(CaptureMode mode) {
         }
         co_return QImage();
     }
+    snapshot.image = FrameMemory::returnedOnRelease(std::move(snapshot.image));
     if (mode == CaptureMode::Screen) {
         co_return snapshot.image;
     }
