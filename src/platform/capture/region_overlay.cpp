@@ -1,5 +1,7 @@
 #include "platform/capture/region_overlay.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -79,6 +81,9 @@ void RegionOverlay::onWindowFinished(int index, const QRect& area) {
     if (index >= 0 && !area.isNull()) {
         shot = screens_[index].image.copy(area);
         shot.setDevicePixelRatio(1);
+        // FrozenScreen cut the monitor at its logical top-left (see fromSnapshot).
+        const QPoint origin = screens_[index].geometry.topLeft();
+        emit areaChosen(area.translated(std::max(0, origin.x()), std::max(0, origin.y())));
     }
     for (const auto& window : windows_) {
         window->cancel();

@@ -37,6 +37,9 @@ class RegionOverlay : public QObject {
     // Once: the accepted part of the frozen picture, or a null image when cancelled (Esc,
     // right click, a monitor unplugged).
     void finished(const QImage& shot);
+    // Just before `finished` when an area was accepted: where it lies in the pictures of the
+    // snapshot the screens were cut from (root-window pixels on X11).
+    void areaChosen(const QRect& area);
 
   private:
     void onWindowFinished(int index, const QRect& area);

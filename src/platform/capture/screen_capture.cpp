@@ -22,6 +22,9 @@
 #include "platform/capture/frozen_screen.h"
 #include "platform/capture/png_file_writer.h"
 #include "platform/capture/region_overlay.h"
+#include "platform/capture/scroll_session.h"
+#include "platform/capture/striped_png_writer.h"
+#include "platform/capture/wheel_scroller.h"
 #include "platform/capture/window_picker_overlay.h"
 
 namespace tandrel {
@@ -30,6 +33,10 @@ namespace {
 
 QString writePng(const QImage& image, const QString& path) {
     return PngFileWriter::write(image, path);
+}
+
+QString writeStripes(const QList<QImage>& stripes, const QString& path) {
+    return StripedPngWriter::write(stripes, path);
 }
 
 QImage readPng(const QString& path) {
@@ -74,6 +81,10 @@ QCoro::Task<QImage> ScreenCapture::take(CaptureMode mode) {
         error_ = "a screenshot is already being taken";
         co_return QImage();
     }
+    if (mode == CaptureMode::Scroll) {
+        error_ = "a scrolling capture is written as it is taken, not as one picture";
+        co_return QImage();
+    }
     busy_ = true;
     error_.clear();
     QPointer<ScreenCapture> self(this);
@@ -90,31 +101,39 @@ QCoro::Task<QImage> ScreenCapture::take(CaptureMode mode) {
     co_return shot;
 }
 
-QCoro::Task<QImage> ScreenCapture::pick(CaptureMode mode) {
+QCoro::Task<ScreenSnapshot> ScreenCapture::freeze(bool withWindows) {
     QPointer<ScreenCapture> self(this);
     // The layer outlives this object while the coroutine still runs.
     const std::shared_ptr<CaptureLayer> layer = layer_;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary) {
+    if (!QGuiApplication::primaryScreen()) {
         error_ = "there is no screen";
-        co_return QImage();
+        co_return ScreenSnapshot{};
     }
-    const QRect desktop = primary->virtualGeometry();
-    ScreenSnapshot snapshot = co_await layer->grab(mode != CaptureMode::Screen);
+    ScreenSnapshot snapshot = co_await layer->grab(withWindows);
     if (!self) {
-        co_return QImage();
+        co_return ScreenSnapshot{};
     }
     if (snapshot.image.isNull()) {
         if (layer->grabCancelled()) {
-            co_return QImage();  // no file and nothing to report
+            co_return ScreenSnapshot{};  // no file and nothing to report
         }
         error_ = layer->grabError();
         if (error_.isEmpty()) {
             error_ = "cannot read the screen";
         }
-        co_return QImage();
+        co_return ScreenSnapshot{};
     }
     snapshot.image = FrameMemory::returnedOnRelease(std::move(snapshot.image));
+    co_return snapshot;
+}
+
+QCoro::Task<QImage> ScreenCapture::pick(CaptureMode mode) {
+    QPointer<ScreenCapture> self(this);
+    ScreenSnapshot snapshot = co_await freeze(mode != CaptureMode::Screen);
+    if (!self || snapshot.image.isNull()) {
+        co_return QImage();
+    }
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     if (mode == CaptureMode::Screen) {
         co_return snapshot.image;
     }
@@ -162,6 +181,10 @@ QCoro::Task<bool> ScreenCapture::capture(QString path, CaptureMode mode) {
     if (path.trimmed().isEmpty()) {
         error_ = "no path to write the screenshot to";
         co_return false;
+    }
+    note_.clear();
+    if (mode == CaptureMode::Scroll) {
+        co_return co_await captureScrolling(path);
     }
     QPointer<ScreenCapture> self(this);
     if (layer_->shootsItself(mode)) {
@@ -217,6 +240,86 @@ QCoro::Task<QImage> ScreenCapture::shootImage(CaptureMode mode) {
     }
     QFuture<QImage> read = QtConcurrent::run(&readPng, file);
     co_return co_await read;
+}
+
+QString ScreenCapture::scrollUnavailableReason() {
+    return WheelScroller::unavailableReason();
+}
+
+QCoro::Task<QRect> ScreenCapture::pickArea() {
+    QPointer<ScreenCapture> self(this);
+    ScreenSnapshot snapshot = co_await freeze(true);
+    if (!self || snapshot.image.isNull()) {
+        co_return QRect();
+    }
+    auto overlay = std::make_unique<RegionOverlay>(FrozenScreen::fromSnapshot(snapshot));
+    snapshot = {};
+    auto chosen = std::make_shared<QRect>();
+    connect(overlay.get(), &RegionOverlay::areaChosen, overlay.get(),
+            [chosen](const QRect& area) { *chosen = area; });
+    RegionOverlay* raw = overlay.get();
+    picker_ = raw;
+    raw->open();
+    auto picked = qCoro(raw, &RegionOverlay::finished);
+    co_await picked;
+    QTimer later;
+    later.setSingleShot(true);
+    later.start(0);
+    co_await later;
+    overlay.reset();
+    returnFreedMemory();
+    co_return *chosen;
+}
+
+QCoro::Task<bool> ScreenCapture::captureScrolling(QString path) {
+    const QString unavailable = scrollUnavailableReason();
+    if (!unavailable.isEmpty()) {
+        error_ = unavailable;
+        co_return false;
+    }
+    QPointer<ScreenCapture> self(this);
+    busy_ = true;
+    error_.clear();
+    const QRect area = co_await pickArea();
+    if (!self) {
+        co_return false;
+    }
+    if (area.isNull()) {
+        busy_ = false;
+        co_return false;
+    }
+    // Let the windows under the overlay draw themselves again before the first grab.
+    QTimer redrawn;
+    redrawn.setSingleShot(true);
+    redrawn.start(150);
+    co_await redrawn;
+    ScrollSession::Options options;
+    options.maxHeight = scrollLimit_;
+    auto session = std::make_unique<ScrollSession>(area, options);
+    const ScrollSession::End end = co_await session->run();
+    const QList<QImage> stripes = session->stitcher().stripes();
+    const QString message = session->message();
+    session.reset();
+    if (!self) {
+        co_return false;
+    }
+    if (end == ScrollSession::End::Failed || stripes.isEmpty()) {
+        // Stopped before the first grab: nothing taken, nothing to say.
+        error_ = end == ScrollSession::End::Failed ? message : QString();
+        busy_ = false;
+        co_return false;
+    }
+    QFuture<QString> written = QtConcurrent::run(&writeStripes, stripes, path);
+    const QString failure = co_await written;
+    if (!self) {
+        co_return failure.isEmpty();
+    }
+    busy_ = false;
+    error_ = failure;
+    if (failure.isEmpty() && end == ScrollSession::End::ContentChanged) {
+        note_ = message;
+    }
+    co_return failure.isEmpty();
 }
 
 }  // namespace tandrel

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/capture/capture_mode.h"
+#include "platform/capture/screen_snapshot.h"
 
 namespace tandrel {
 
@@ -43,9 +44,25 @@ class ScreenCapture : public QObject {
 
     // Why the last capture failed; empty after a success or a cancel.
     QString errorString() const { return error_; }
+    // What the member should know of the last capture that was taken (a scrolling capture
+    // cut short); usually empty.
+    QString note() const { return note_; }
+
+    // The tallest scrolling capture, in pixels.
+    void setScrollLimit(int pixels) { scrollLimit_ = pixels; }
+    int scrollLimit() const { return scrollLimit_; }
+    static constexpr int kDefaultScrollLimit = 20000;
+    // Why scrolling capture cannot work on this desktop, fit to show; empty when it can.
+    static QString scrollUnavailableReason();
 
   private:
+    // The desktop frozen for an overlay; a null image when cancelled or failed (errorString()).
+    QCoro::Task<ScreenSnapshot> freeze(bool withWindows);
     QCoro::Task<QImage> pick(CaptureMode mode);
+    // An area framed (or a window clicked) on the frozen screens, in root-window pixels; a
+    // null rect when cancelled or failed.
+    QCoro::Task<QRect> pickArea();
+    QCoro::Task<bool> captureScrolling(QString path);
     // The kinds the layer takes by itself: into the file, or read back from a temporary one.
     QCoro::Task<bool> shootFile(CaptureMode mode, QString path);
     QCoro::Task<QImage> shootImage(CaptureMode mode);
@@ -54,6 +71,8 @@ class ScreenCapture : public QObject {
     QPointer<QObject> picker_;
     bool busy_ = false;
     QString error_;
+    QString note_;
+    int scrollLimit_ = kDefaultScrollLimit;
 };
 
 }  // namespace tandrel

@@ -88,11 +88,31 @@ ScreenSnapshot ScreenGrabber::grabX11(bool withWindows) const {
     if (!geometry) {
         return {};
     }
-    const int width = geometry->width;
-    const int height = geometry->height;
+    ScreenSnapshot snapshot;
+    snapshot.image = readRoot(QRect(0, 0, geometry->width, geometry->height));
+    if (withWindows && !snapshot.image.isNull()) {
+        snapshot.windows = shownWindows(connection, root, snapshot.image.rect());
+    }
+    return snapshot;
+}
+
+QImage ScreenGrabber::grabArea(const QRect& area) const {
+    if (!connection_ || area.isEmpty()) {
+        return {};
+    }
+    return readRoot(area);
+}
+
+QImage ScreenGrabber::readRoot(const QRect& area) const {
+    xcb_connection_t* connection = connection_;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    const int width = area.width();
+    const int height = area.height();
     auto reply = owned(xcb_get_image_reply(
         connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, width, height, ~0u),
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(area.x()),
+                      int16_t(area.y()), uint16_t(width), uint16_t(height), ~0u),
         nullptr));
     // 32-bit little-endian pixels are QImage's RGB32 as they are; other layouts (8 or 16-bit
     // colour, big-endian servers) are not read.
@@ -106,15 +126,10 @@ ScreenSnapshot ScreenGrabber::grabX11(bool withWindows) const {
         return {};
     }
     uchar* pixels = xcb_get_image_data(reply.get());
-    ScreenSnapshot snapshot;
     // The image keeps the reply's memory instead of copying it.
-    snapshot.image = QImage(
+    return QImage(
         pixels, width, height, bytesPerLine, QImage::Format_RGB32, [](void* owner) { free(owner); },
         reply.release());
-    if (withWindows) {
-        snapshot.windows = shownWindows(connection, root, snapshot.image.rect());
-    }
-    return snapshot;
 }
 
 ScreenSnapshot ScreenGrabber::grabWithQt() {

@@ -18,9 +18,12 @@ class ScreenGrabber {
 
     // A null image when the screen cannot be read. Off X11 only on the GUI thread.
     ScreenSnapshot grab(bool withWindows) const;
+    // Part of the desktop in physical pixels, X11 only (else a null image); any thread.
+    QImage grabArea(const QRect& area) const;
 
   private:
     ScreenSnapshot grabX11(bool withWindows) const;
+    QImage readRoot(const QRect& area) const;
     static ScreenSnapshot grabWithQt();
 
     xcb_connection_t* connection_ = nullptr;

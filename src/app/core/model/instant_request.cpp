@@ -8,6 +8,7 @@ std::optional<CaptureMode> InstantRequest::captureTarget(const QString& word) {
     if (word == QLatin1String("region")) return CaptureMode::Region;
     if (word == QLatin1String("window")) return CaptureMode::Window;
     if (word == QLatin1String("screen")) return CaptureMode::Screen;
+    if (word == QLatin1String("scroll")) return CaptureMode::Scroll;
     return std::nullopt;
 }
 
@@ -23,6 +24,8 @@ QString InstantRequest::targetWord(CaptureMode mode) {
             return QStringLiteral("region");
         case CaptureMode::Window:
             return QStringLiteral("window");
+        case CaptureMode::Scroll:
+            return QStringLiteral("scroll");
         case CaptureMode::Screen:
             break;
     }
@@ -55,6 +58,9 @@ QString InstantRequest::describe() const {
     }
     if (upload) {
         text += QStringLiteral(" --upload");
+    }
+    if (readText) {
+        text += QStringLiteral(" --text");
     }
     return text;
 }

@@ -17,10 +17,12 @@ struct InstantRequest {
     int delayMs = 0;
     bool copy = false;
     bool upload = false;
+    // Capture: the text of what was taken goes to the clipboard instead of a picture.
+    bool readText = false;
 
     static constexpr double kMaxDelaySeconds = 60;
 
-    // "region", "window", "screen" (capture) and "screen", "window" (record).
+    // "region", "window", "screen", "scroll" (capture) and "screen", "window" (record).
     static std::optional<CaptureMode> captureTarget(const QString& word);
     static std::optional<CaptureMode> recordTarget(const QString& word);
     static QString targetWord(CaptureMode mode);

@@ -1,0 +1,237 @@
+#include "platform/capture/scroll_stitcher.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace tandrel {
+
+namespace {
+
+// Rows that occur more often than this in a grab (blank lines, plain background) say nothing
+// about the offset and would make the vote quadratic.
+constexpr int kCommonRow = 4;
+// Offsets tried pixel by pixel, most votes first.
+constexpr int kCandidates = 8;
+
+}  // namespace
+
+ScrollStitcher::ScrollStitcher(int maxHeight) : maxHeight_(std::max(1, maxHeight)) {}
+
+ScrollStitcher::Hashes ScrollStitcher::rowHashes(const QImage& image) {
+    Hashes hashes(image.height());
+    const size_t bytes = size_t(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y) {
+        hashes[y] = qHashBits(image.constScanLine(y), bytes);
+    }
+    return hashes;
+}
+
+qint64 ScrollStitcher::differingPixels(const QImage& one, int a, const QImage& other, int b,
+                                       int rows, qint64 limit) {
+    const int width = one.width();
+    qint64 count = 0;
+    for (int y = 0; y < rows; ++y) {
+        const auto* left = reinterpret_cast<const quint32*>(one.constScanLine(a + y));
+        const auto* right = reinterpret_cast<const quint32*>(other.constScanLine(b + y));
+        if (std::memcmp(left, right, size_t(width) * 4) == 0) {
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            if ((left[x] ^ right[x]) & 0x00ffffffu) {
+                if (++count > limit) {
+                    return count;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+// A caret or a spinner is a few hundred pixels at most; anything more is a real difference.
+qint64 ScrollStitcher::tolerance(int width, int rows) {
+    return std::max<qint64>(64, qint64(width) * rows / 500);
+}
+
+bool ScrollStitcher::same(const QImage& grab) const {
+    const int top = bandsKnown_ ? header_ : 0;
+    const int rows = grab.height() - top - (bandsKnown_ ? footer_ : 0);
+    const qint64 limit = tolerance(grab.width(), rows);
+    return differingPixels(previous_, top, grab, top, rows, limit) <= limit;
+}
+
+int ScrollStitcher::height() const {
+    if (!bandsKnown_) {
+        return first_.height();
+    }
+    return headerRows_.height() + bodyHeight_ + footerRows_.height();
+}
+
+ScrollStitcher::Step ScrollStitcher::add(const QImage& input) {
+    if (closed_ || input.isNull()) {
+        return closed_ ? Step::Full : Step::NoMatch;
+    }
+    QImage grab = input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
+                      ? input
+                      : input.convertToFormat(QImage::Format_RGB32);
+    if (grabs_ == 0) {
+        ++grabs_;
+        width_ = grab.width();
+        if (grab.height() >= maxHeight_) {
+            closed_ = true;
+            first_ = grab.copy(0, 0, width_, maxHeight_);
+            return Step::Full;
+        }
+        first_ = grab;
+        previous_ = grab;
+        previousHashes_ = rowHashes(grab);
+        return Step::Added;
+    }
+    if (grab.size() != previous_.size()) {
+        return Step::NoMatch;
+    }
+    if (same(grab)) {
+        return Step::Unchanged;
+    }
+    const Hashes hashes = rowHashes(grab);
+    if (!bandsKnown_) {
+        findBands(hashes);
+    }
+    const int shift = findShift(grab, hashes);
+    if (shift <= 0) {
+        closed_ = true;
+        return Step::NoMatch;
+    }
+    ++grabs_;
+    lastShift_ = shift;
+    const int bodyRows = grab.height() - header_ - footer_;
+    const Step step = append(grab.copy(0, header_ + bodyRows - shift, width_, shift));
+    previous_ = grab;
+    previousHashes_ = hashes;
+    return step;
+}
+
+void ScrollStitcher::findBands(const Hashes& next) {
+    const int rows = int(next.size());
+    int top = 0;
+    while (top < rows && next[top] == previousHashes_[top]) {
+        ++top;
+    }
+    int bottom = 0;
+    while (bottom < rows - top && next[rows - 1 - bottom] == previousHashes_[rows - 1 - bottom]) {
+        ++bottom;
+    }
+    // What scrolls must keep room to be matched.
+    const int minBody = std::max(16, rows / 4);
+    if (top + bottom > rows - minBody) {
+        bottom = std::max(0, rows - minBody - top);
+        top = std::min(top, rows - minBody);
+    }
+    header_ = std::max(0, top);
+    footer_ = bottom;
+    bandsKnown_ = true;
+    headerRows_ = first_.copy(0, 0, width_, header_);
+    footerRows_ = first_.copy(0, rows - footer_, width_, footer_);
+    const int bodyRows = rows - header_ - footer_;
+    body_.append(first_.copy(0, header_, width_, bodyRows));
+    bodyHeight_ = bodyRows;
+    first_ = QImage();
+}
+
+int ScrollStitcher::findShift(const QImage& next, const Hashes& nextHashes) const {
+    const int bodyRows = next.height() - header_ - footer_;
+    if (bodyRows <= 0) {
+        return 0;
+    }
+    QHash<quint64, std::vector<int>> where;
+    where.reserve(bodyRows);
+    for (int i = 0; i < bodyRows; ++i) {
+        where[previousHashes_[header_ + i]].push_back(i);
+    }
+    std::vector<int> votes(bodyRows, 0);
+    for (int i = 0; i < bodyRows; ++i) {
+        const auto found = where.constFind(nextHashes[header_ + i]);
+        if (found == where.constEnd() || int(found->size()) > kCommonRow) {
+            continue;
+        }
+        for (const int p : *found) {
+            if (p > i) {
+                ++votes[p - i];
+            }
+        }
+    }
+    std::vector<int> shifts;
+    for (int d = 1; d < bodyRows; ++d) {
+        if (votes[d] > 0) {
+            shifts.push_back(d);
+        }
+    }
+    std::sort(shifts.begin(), shifts.end(),
+              [&](int a, int b) { return votes[a] != votes[b] ? votes[a] > votes[b] : a < b; });
+    const int minOverlap = std::max(4, bodyRows / 10);
+    int tried = 0;
+    for (const int d : shifts) {
+        const int overlap = bodyRows - d;
+        if (overlap < minOverlap) {
+            continue;
+        }
+        if (++tried > kCandidates) {
+            break;
+        }
+        const qint64 limit = tolerance(next.width(), overlap);
+        if (differingPixels(previous_, header_ + d, next, header_, overlap, limit) <= limit) {
+            return d;
+        }
+    }
+    return 0;
+}
+
+ScrollStitcher::Step ScrollStitcher::append(const QImage& rows) {
+    const int room = maxHeight_ - height();
+    if (rows.height() >= room) {
+        closed_ = true;
+        if (room > 0) {
+            body_.append(rows.copy(0, 0, width_, room));
+            bodyHeight_ += room;
+        }
+        return Step::Full;
+    }
+    body_.append(rows);
+    bodyHeight_ += rows.height();
+    return Step::Added;
+}
+
+QList<QImage> ScrollStitcher::stripes() const {
+    if (!bandsKnown_) {
+        return first_.isNull() ? QList<QImage>{} : QList<QImage>{first_};
+    }
+    QList<QImage> all;
+    if (!headerRows_.isNull() && headerRows_.height() > 0) {
+        all.append(headerRows_);
+    }
+    all.append(body_);
+    if (!footerRows_.isNull() && footerRows_.height() > 0) {
+        all.append(footerRows_);
+    }
+    return all;
+}
+
+QImage ScrollStitcher::render() const {
+    const QList<QImage> parts = stripes();
+    if (parts.isEmpty()) {
+        return {};
+    }
+    QImage whole(width_, height(), QImage::Format_RGB32);
+    int y = 0;
+    for (const QImage& part : parts) {
+        for (int row = 0; row < part.height(); ++row) {
+            std::memcpy(whole.scanLine(y + row), part.constScanLine(row), size_t(width_) * 4);
+        }
+        y += part.height();
+    }
+    return whole;
+}
+
+}  // namespace tandrel
