@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "app/instant/instance_bus.h"
+#include "platform/media/media_probe.h"
 #include "app_session.h"
 #include "standin_process.h"
 
@@ -175,6 +176,36 @@ class InstantProgramTest : public QObject {
         QCOMPARE(first.state(), QProcess::Running);
         // Ending the program stops what it started.
         end(first);
+    }
+
+    // A logout or a shutdown (SIGTERM) while a recording runs: the program stops it as its
+    // Stop does before it ends, so the file is complete at its path and nothing hidden stays.
+    void terminationFinishesTheRecording() {
+        StandinProcess standin;
+        QVERIFY2(standin.isReady(), qPrintable(standin.errorString()));
+        AppSession session(standin.origin());
+        QProcess first;
+        startSignedIn(standin, first);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const Run started = runProgram({"record", "screen"});
+        QVERIFY2(started.exitCode == 0, qPrintable(started.err));
+        const QDir folder(session.documents() + "/tandrel/recorder");
+        QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({".*.part"}, QDir::Files | QDir::Hidden).size(),
+                                  1, 20000);
+        QTest::qWait(2000);
+        first.terminate();
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(!files.first().startsWith('.') && files.first().endsWith(".mp4"),
+                 qPrintable(files.first()));
+        const MediaInfo info = MediaProbe::probe(folder.filePath(files.first()));
+        QCOMPARE(info.status, MediaInfo::Status::Ok);
+        QVERIFY2(info.durationSeconds > 1.5, qPrintable(QString::number(info.durationSeconds)));
+        QTRY_VERIFY_WITH_TIMEOUT(!instanceRunning(), 10000);
     }
 
     void startsWithoutASessionBus() {
