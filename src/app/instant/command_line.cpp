@@ -19,6 +19,8 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments) {
                        "Commands (sent to the running program when there is one):\n"
                        "  (none)                          show the window\n"
                        "  capture region|window|screen    take a screenshot\n"
+                       "  capture scroll                  scroll a window or area and take it "
+                       "whole (X11)\n"
                        "  record screen|window            start a recording, or stop the "
                        "running one"));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -37,9 +39,12 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments) {
     const QCommandLineOption upload(QStringLiteral("upload"),
                                     QStringLiteral("capture: uploads the screenshot at once "
                                                    "instead of opening its preview."));
+    const QCommandLineOption text(QStringLiteral("text"),
+                                  QStringLiteral("capture: reads the text in it and puts that on "
+                                                 "the clipboard; no picture is kept."));
     const QCommandLineOption hidden(QStringLiteral("hidden"),
                                     QStringLiteral("Starts in the tray, the window hidden."));
-    parser.addOptions({help, version, hidden, delay, copy, upload});
+    parser.addOptions({help, version, hidden, delay, copy, upload, text});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("capture or record"),
                                  QStringLiteral("[capture|record]"));
     parser.addPositionalArgument(QStringLiteral("target"),
@@ -60,6 +65,11 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments) {
     InstantRequest& request = result.request;
     const QStringList words = parser.positionalArguments();
     const bool captureOptions = parser.isSet(delay) || parser.isSet(copy) || parser.isSet(upload);
+    const bool textOutsideCapture =
+        parser.isSet(text) && (words.isEmpty() || words.first() != QLatin1String("capture"));
+    if (textOutsideCapture && !captureOptions) {
+        return failure(QStringLiteral("--text goes with capture"));
+    }
     result.hidden = parser.isSet(hidden);
     if (words.isEmpty()) {
         if (captureOptions) {
@@ -111,6 +121,11 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments) {
     }
     request.copy = parser.isSet(copy);
     request.upload = parser.isSet(upload);
+    request.readText = parser.isSet(text);
+    if (request.readText && (request.copy || request.upload)) {
+        return failure(QStringLiteral("--text goes without --copy and --upload: it copies the "
+                                      "text, not the picture"));
+    }
     return result;
 }
 

@@ -86,6 +86,17 @@ void InstanceBusObject::Capture(const QString& target, double delay_seconds, boo
     dispatch(request);
 }
 
+void InstanceBusObject::CaptureText() {
+    if (!callerIsOurUser()) {
+        return;
+    }
+    InstantRequest request;
+    request.action = InstantRequest::Action::Capture;
+    request.target = CaptureMode::Region;
+    request.readText = true;
+    dispatch(request);
+}
+
 void InstanceBusObject::Record(const QString& target) {
     if (!callerIsOurUser()) {
         return;

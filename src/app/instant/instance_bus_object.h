@@ -31,6 +31,8 @@ class InstanceBusObject : public QObject, protected QDBusContext {
     Q_SCRIPTABLE void Show();
     Q_SCRIPTABLE void Capture(const QString& target, double delay_seconds, bool copy, bool upload);
     Q_SCRIPTABLE void Record(const QString& target);
+    // The member frames an area; its text goes to the clipboard.
+    Q_SCRIPTABLE void CaptureText();
 
   private:
     bool callerIsOurUser();

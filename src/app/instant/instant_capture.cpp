@@ -7,6 +7,8 @@
 #include "app/data/data_layer.h"
 #include "app/modules/main/controllers/capture_controller.h"
 #include "app/modules/main/controllers/recorder_controller.h"
+#include "app/modules/main/controllers/text_capture_controller.h"
+#include "app/modules/main/widget/text_reading_panel.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/notices.h"
 #include "platform/router.h"
@@ -24,6 +26,9 @@ InstantCapture::InstantCapture(QWidget* window, QObject* parent)
     if (window_) {
         window_->installEventFilter(this);
     }
+    // Esc stops a reading of the screen's text, wherever the focus was.
+    auto* panel = new TextReadingPanel(TextCaptureController::instance());
+    connect(this, &QObject::destroyed, panel, &QObject::deleteLater);
     connect(&Router::instance(), &Router::stackChanged, this, [this] {
         if (pending_ && signedIn()) {
             const InstantRequest request = *pending_;
@@ -60,6 +65,11 @@ QCoro::Task<QString> InstantCapture::answer(InstantRequest request) {
         Notices::instance().show(QStringLiteral("Cannot take screenshot"), refusal, Notices::kRed);
         co_return refusal;
     }
+    if (request.action == InstantRequest::Action::Capture && request.readText) {
+        // Nothing leaves the machine: no sign-in needed.
+        QCoro::Task<QString> carrying = carryOut(request);
+        co_return co_await carrying;
+    }
     if (!signedIn()) {
         // The newest request waits; sign-in comes first.
         pending_ = request;
@@ -78,7 +88,11 @@ QCoro::Task<QString> InstantCapture::answer(InstantRequest request) {
 QCoro::Task<QString> InstantCapture::carryOut(InstantRequest request) {
     ActionAnswer answer;
     QString title;
-    if (request.action == InstantRequest::Action::Capture) {
+    if (request.action == InstantRequest::Action::Capture && request.readText) {
+        answer.refusal = TextCaptureController::instance().copyTextFromScreen(request.target,
+                                                                              request.delayMs);
+        title = QStringLiteral("Cannot copy text");
+    } else if (request.action == InstantRequest::Action::Capture) {
         const auto controller = findController<CaptureController>();
         connect(controller.get(), &CaptureController::captured, this, &InstantCapture::captured,
                 Qt::UniqueConnection);

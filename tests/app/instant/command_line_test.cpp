@@ -50,6 +50,29 @@ class CommandLineTest : public QObject {
         QCOMPARE(result.request.upload, upload);
     }
 
+    // --text reads the area's words onto the clipboard, and says so when the request is shown.
+    void textRequests_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CaptureMode>("target");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("region") << QStringList{"capture", "region", "--text"} << CaptureMode::Region << 0;
+        QTest::newRow("screen after a delay") << QStringList{"--text", "capture", "screen", "--delay", "1"} << CaptureMode::Screen << 1000;
+    }
+    void textRequests() {
+        QFETCH(QStringList, arguments);
+        QFETCH(CaptureMode, target);
+        QFETCH(int, delayMs);
+        const auto result = CommandLine::parse(QStringList{"tandrel"} + arguments);
+        QVERIFY2(result.outcome == CommandLine::Outcome::Run, qPrintable(result.text));
+        QCOMPARE(result.request.action, InstantRequest::Action::Capture);
+        QCOMPARE(result.request.target, target);
+        QCOMPARE(result.request.delayMs, delayMs);
+        QVERIFY(result.request.readText);
+        QVERIFY(!result.request.copy && !result.request.upload);
+        QVERIFY2(result.request.describe().endsWith(" --text"), qPrintable(result.request.describe()));
+        QVERIFY(!CommandLine::parse({"tandrel", "capture", "region"}).request.readText);
+    }
+
     void badInput_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
@@ -67,6 +90,9 @@ class CommandLineTest : public QObject {
         QTest::newRow("capture options without capture") << QStringList{"--copy"} << "--delay, --copy and --upload go with capture";
         QTest::newRow("hidden with a command") << QStringList{"--hidden", "capture", "screen"} << "--hidden goes alone";
         QTest::newRow("capture options on record") << QStringList{"record", "screen", "--upload"} << "--delay, --copy and --upload go with capture";
+        QTest::newRow("text alone") << QStringList{"--text"} << "--text goes with capture";
+        QTest::newRow("text on record") << QStringList{"record", "window", "--text"} << "--text goes with capture";
+        QTest::newRow("text with copy") << QStringList{"capture", "region", "--text", "--copy"} << "--text goes without --copy and --upload";
     }
 
     void badInput() {

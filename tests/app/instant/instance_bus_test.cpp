@@ -78,6 +78,18 @@ class InstanceBusTest : public QObject {
         QCOMPARE(received_[1].action, InstantRequest::Action::Record);
         QCOMPARE(received_[1].target, CaptureMode::Window);
         QCOMPARE(received_[2].action, InstantRequest::Action::Show);
+        QVERIFY(!received_[0].readText);
+    }
+
+    // The area's text, not its picture.
+    void captureTextIsARegionRead() {
+        const Call call = send({method("CaptureText")});
+        QCOMPARE(call.exitCode, 0);
+        QCOMPARE(received_.size(), 1);
+        QCOMPARE(received_[0].action, InstantRequest::Action::Capture);
+        QCOMPARE(received_[0].target, CaptureMode::Region);
+        QVERIFY(received_[0].readText);
+        QVERIFY(!received_[0].copy && !received_[0].upload);
     }
 
     void badArgumentsAreNamed_data() {
@@ -123,6 +135,7 @@ class InstanceBusTest : public QObject {
         QVERIFY(answer.output.contains("<interface name=\"" + QString::fromLatin1(InstanceBus::kInterface) + "\">"));
         QVERIFY(answer.output.contains("<arg name=\"delay_seconds\" type=\"d\" direction=\"in\"/>"));
         QVERIFY(answer.output.contains("<method name=\"Record\">"));
+        QVERIFY(answer.output.contains("<method name=\"CaptureText\""));
         QVERIFY(answer.output.contains("<property name=\"Version\" type=\"s\" access=\"read\"/>"));
     }
 

@@ -62,6 +62,9 @@ QString InstantRequest::describe() const {
     if (readText) {
         text += QStringLiteral(" --text");
     }
+    if (readText) {
+        text += QStringLiteral(" --text");
+    }
     return text;
 }
 

@@ -19,6 +19,8 @@ struct InstantRequest {
     bool upload = false;
     // Capture: the text of what was taken goes to the clipboard instead of a picture.
     bool readText = false;
+    // Capture: the text of what was taken goes to the clipboard instead of a picture.
+    bool readText = false;
 
     static constexpr double kMaxDelaySeconds = 60;
 

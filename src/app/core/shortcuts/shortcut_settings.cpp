@@ -14,6 +14,12 @@ InstantRequest captureOf(CaptureMode mode) {
     return request;
 }
 
+InstantRequest copyTextOfRegion() {
+    InstantRequest request = captureOf(CaptureMode::Region);
+    request.readText = true;
+    return request;
+}
+
 InstantRequest recordScreen() {
     InstantRequest request;
     request.action = InstantRequest::Action::Record;
@@ -34,6 +40,12 @@ const QList<ShortcutSettings::Action>& ShortcutSettings::actions() {
         {QStringLiteral("captureScreen"), QStringLiteral("Capture screen"),
          QKeySequence(Qt::SHIFT | Qt::Key_Print), captureOf(CaptureMode::Screen),
          QStringLiteral("capture screen")},
+        // Unbound until the member picks keys: scrolling takes the pointer for a while.
+        {QStringLiteral("captureScroll"), QStringLiteral("Scrolling capture"), QKeySequence(),
+         captureOf(CaptureMode::Scroll), QStringLiteral("capture scroll")},
+        // Unbound until the member picks keys: Print and its variants are taken above.
+        {QStringLiteral("copyText"), QStringLiteral("Copy text from an area"), QKeySequence(),
+         copyTextOfRegion(), QStringLiteral("capture region --text")},
         {QStringLiteral("toggleRecording"), QStringLiteral("Start recording"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), recordScreen(),
          QStringLiteral("record screen")},

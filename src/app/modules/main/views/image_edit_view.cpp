@@ -25,6 +25,7 @@
 #include "app/modules/main/widget/image_edit/busy_indicator.h"
 #include "app/modules/main/widget/image_edit/edit_tool_button.h"
 #include "app/modules/main/widget/image_edit/hue_slider.h"
+#include "app/modules/main/widget/image_edit/sensitive_text_tool.h"
 #include "app/modules/main/widget/image_edit/shape_menu_button.h"
 #include "platform/canvas/canvas_view.h"
 #include "platform/canvas/drawing_canvas.h"
@@ -212,7 +213,9 @@ QWidget* ImageEditView::buildTopBar() {
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(6);
-    for (EditToolButton* action : {copy_, saveAs_, delete_, flip_, redo_, undo_, check_}) {
+    sensitive_ = new SensitiveTextTool(*canvas_, *this);
+    for (EditToolButton* action :
+         {sensitive_->button(), copy_, saveAs_, delete_, flip_, redo_, undo_, check_}) {
         actions->addWidget(action);
     }
 
@@ -415,6 +418,8 @@ void ImageEditView::refresh() {
     // A drawing layer has no picture of its own to copy, save or redact.
     copy_->setVisible(!layer_);
     saveAs_->setVisible(!layer_);
+    sensitive_->button()->setVisible(!layer_);
+    sensitive_->button()->setEnabled(loaded && !busy_ && !sensitive_->isReading());
     copy_->setEnabled(loaded && !busy_);
     saveAs_->setEnabled(loaded && !busy_);
     for (const auto& [tool, button] : markTools_) {

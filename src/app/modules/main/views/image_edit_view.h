@@ -18,6 +18,7 @@ class BusyIndicator;
 class CanvasView;
 class DrawingCanvas;
 class EditToolButton;
+class SensitiveTextTool;
 class ShapeMenuButton;
 
 // The annotation editor of a screenshot: free-hand, eraser, text, shapes, a highlighter,
@@ -43,6 +44,7 @@ class ImageEditView : public QWidget {
     const QImage& backgroundImage() const { return backgroundImage_; }
     bool isBusy() const { return busy_; }
     EditSettingsPanel* settingsPanel() const { return panel_; }
+    SensitiveTextTool* sensitiveText() const { return sensitive_; }
 
     void selectShape(ShapeType shape);
     // The tool, or none when it is the current one.
@@ -117,6 +119,7 @@ class ImageEditView : public QWidget {
     std::vector<std::pair<MarkTool, EditToolButton*>> markTools_;
     EditToolButton* copy_ = nullptr;
     EditToolButton* saveAs_ = nullptr;
+    SensitiveTextTool* sensitive_ = nullptr;
     EditToolButton* delete_ = nullptr;
     EditToolButton* flip_ = nullptr;
     EditToolButton* redo_ = nullptr;
