@@ -20,6 +20,10 @@ class FrameSource {
     // window closed, the display or the stream went away).
     virtual bool read(AVPacket* packet) = 0;
 
+    // The recording goes on after a pause: the next read() is paced from now. Throws
+    // RecorderError when the source cannot go on.
+    virtual void resumed() {}
+
     // Names the picture of the last read(): the same number again means the same picture, so
     // its conversion can be kept. -1 when the source cannot tell (every picture is then new).
     virtual int64_t pictureId() const { return -1; }

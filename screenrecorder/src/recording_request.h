@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include "sound_request.h"
@@ -14,7 +15,8 @@ class FrameSource;
 struct RecordingRequest {
     QString path;          // the finished MP4
     QString display;       // X display name; empty means $DISPLAY
-    quint32 windowId = 0;  // 0 records the whole screen
+    quint32 windowId = 0;  // 0 records the whole screen, or the region
+    QRect region;          // an area of the screen, in its pixels; empty: all of it
     int framesPerSecond = 30;
     SoundRequest sound;    // none unless asked for
     // Where the frames come from when not from the X display (another layer's stream);

@@ -1,5 +1,6 @@
 #include "recording_session.h"
 
+#include <chrono>
 #include <new>
 #include <system_error>
 
@@ -14,7 +15,7 @@ std::unique_ptr<FrameSource> openSource(const RecordingRequest& request) {
     if (request.openSource) {
         return request.openSource();
     }
-    return std::make_unique<X11GrabSource>(request.display, request.windowId,
+    return std::make_unique<X11GrabSource>(request.display, request.windowId, request.region,
                                            request.framesPerSecond);
 }
 
@@ -33,6 +34,9 @@ RecordingSession::RecordingSession(const RecordingRequest& request)
       packet_(ffmpeg().av_packet_alloc()) {
     threadDone_ = threadPromise_.future();
     threadPromise_.start();
+    if (sound_) {
+        sound_->setPauseClock(&clock_);
+    }
     if (!packet_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
@@ -76,16 +80,18 @@ bool RecordingSession::recordNext() {
     if (!source_->read(packet_.get())) {
         return false;
     }
+    const int64_t grabbedUs = clock_.toRecording(
+        ffmpeg().av_rescale_q(packet_->pts, source_->timeBase(), AVRational{1, AV_TIME_BASE}));
     if (lastFrameIndex_ < 0) {
-        firstPts_ = packet_->pts;
+        firstUs_ = grabbedUs;
         if (sound_) {
             // The picture's frames and the sound share the monotonic clock.
-            sound_->setOrigin(firstPts_);
+            sound_->setOrigin(firstUs_);
         }
     }
     // Frames are placed on the frame grid by their grab time; after a stall the device
     // delivers late pictures back to back, and those whose slot is taken are left out.
-    const int64_t index = ffmpeg().av_rescale_q_rnd(packet_->pts - firstPts_, source_->timeBase(),
+    const int64_t index = ffmpeg().av_rescale_q_rnd(grabbedUs - firstUs_, AVRational{1, AV_TIME_BASE},
                                            AVRational{1, framesPerSecond_}, AV_ROUND_NEAR_INF);
     AVFrame* frame =
         index > lastFrameIndex_ ? converter_.convert(*packet_, source_->pictureId(),
@@ -99,7 +105,52 @@ bool RecordingSession::recordNext() {
         lastFrameIndex_ = index;
     }
     if (sound_) {
-        sound_->pump(writer_, ffmpeg().av_gettime_relative());
+        sound_->pump(writer_, clock_.toRecording(ffmpeg().av_gettime_relative()));
+    }
+    return true;
+}
+
+void RecordingSession::pause() {
+    {
+        const std::lock_guard lock(pauseMutex_);
+        pauseWanted_ = true;
+    }
+    pauseChanged_.notify_all();
+}
+
+void RecordingSession::resume() {
+    {
+        const std::lock_guard lock(pauseMutex_);
+        pauseWanted_ = false;
+    }
+    pauseChanged_.notify_all();
+}
+
+bool RecordingSession::paused() const {
+    const std::lock_guard lock(pauseMutex_);
+    return pauseWanted_;
+}
+
+bool RecordingSession::holdWhilePaused() {
+    std::unique_lock lock(pauseMutex_);
+    if (!pauseWanted_) {
+        return false;
+    }
+    clock_.pause(ffmpeg().av_gettime_relative());
+    while (pauseWanted_ && !stopRequested_) {
+        lock.unlock();
+        // The sound from before the pause is still coming in; what was captured after its
+        // start is left out. Taking it keeps a long pause from piling up sound.
+        if (sound_) {
+            sound_->pump(writer_, clock_.toRecording(ffmpeg().av_gettime_relative()));
+        }
+        lock.lock();
+        pauseChanged_.wait_for(lock, std::chrono::milliseconds(100));
+    }
+    clock_.resume(ffmpeg().av_gettime_relative());
+    lock.unlock();
+    if (!stopRequested_) {
+        source_->resumed();
     }
     return true;
 }
@@ -107,6 +158,9 @@ bool RecordingSession::recordNext() {
 void RecordingSession::run() {
     try {
         while (!stopRequested_) {
+            if (holdWhilePaused()) {
+                continue;
+            }
             if (!recordNext()) {
                 sourceEnded_ = true;
                 break;
@@ -124,7 +178,11 @@ void RecordingSession::run() {
 
 void RecordingSession::stopThread() {
     finished_ = true;
-    stopRequested_ = true;
+    {
+        const std::lock_guard lock(pauseMutex_);
+        stopRequested_ = true;
+    }
+    pauseChanged_.notify_all();
     if (thread_.joinable()) {
         thread_.join();
     }

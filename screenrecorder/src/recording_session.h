@@ -4,12 +4,15 @@
 #include <QPromise>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "frame_converter.h"
 #include "h264_mp4_writer.h"
+#include "pause_clock.h"
 #include "recording_file.h"
 #include "recorder_error.h"
 #include "recording_request.h"
@@ -41,6 +44,13 @@ class RecordingSession {
     // beside it. Blocking. Does nothing after finish().
     void discard();
 
+    // A paused recording grabs and encodes nothing; after it the recording continues from
+    // where it stopped, picture and sound alike. Any thread; the thread takes it up at its
+    // next frame.
+    void pause();
+    void resume();
+    bool paused() const;
+
     QString path() const { return file_.finalPath(); }
     int framesWritten() const { return writer_.framesWritten(); }
     // True once a sound source went away; the sound goes on as silence.
@@ -64,6 +74,8 @@ class RecordingSession {
     // Records one grabbed picture; false when the source is gone.
     bool recordNext();
     void run();
+    // Holds the thread while a pause is asked for; false when none is.
+    bool holdWhilePaused();
     void stopThread();
     int64_t soundEndFrame() const;
 
@@ -74,11 +86,15 @@ class RecordingSession {
     std::unique_ptr<SoundTrack> sound_;  // before the writer, which adds its stream
     H264Mp4Writer writer_;
     av::PacketPtr packet_;
-    int64_t firstPts_ = 0;
+    int64_t firstUs_ = 0;  // the first picture, on the recording's clock
+    PauseClock clock_;     // the thread's only
     int64_t lastFrameIndex_ = -1;
 
     std::thread thread_;
     std::atomic<bool> stopRequested_ = false;
+    mutable std::mutex pauseMutex_;
+    std::condition_variable pauseChanged_;
+    bool pauseWanted_ = false;
     std::atomic<bool> sourceEnded_ = false;
     std::atomic<bool> failed_ = false;
     std::optional<RecorderError> failure_;  // written by the thread before it ends

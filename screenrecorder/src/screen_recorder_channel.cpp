@@ -68,6 +68,49 @@ std::optional<quint32> windowIdOf(const QVariant& value) {
     return static_cast<quint32>(number);
 }
 
+// A whole number as the standard codec may carry it.
+std::optional<int> intOf(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            break;
+        default:
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || number != std::floor(number) || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return int(number);
+}
+
+// The area of a region start, its sides rounded down to even numbers for the encoder (so it
+// never grows past the screen); an error text when it is not a usable area.
+std::optional<QString> readRegion(const QVariantMap& arguments, QRect& region) {
+    const std::optional<int> x = intOf(arguments.value(recorder_key::kX));
+    const std::optional<int> y = intOf(arguments.value(recorder_key::kY));
+    const std::optional<int> width = intOf(arguments.value(recorder_key::kWidth));
+    const std::optional<int> height = intOf(arguments.value(recorder_key::kHeight));
+    if (!x || !y || !width || !height) {
+        return QString("\"x\", \"y\", \"width\" and \"height\" must be whole numbers");
+    }
+    if (*x < 0 || *y < 0) {
+        return QString("the area must lie on the screen");
+    }
+    if (*width < recorder_region::kMinSide || *height < recorder_region::kMinSide) {
+        return QString("the area is smaller than %1 x %1 pixels").arg(recorder_region::kMinSide);
+    }
+    region = QRect(*x, *y, *width & ~1, *height & ~1);
+    return std::nullopt;
+}
+
 // The blocking halves of the calls, run on the thread pool. (Plain functions rather than
 // lambdas inside co_await expressions, whose temporaries GCC 12 destroys unreliably.)
 
@@ -208,9 +251,16 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::invokeMethod(const QString& met
         co_return co_await listed;
     }
     if (method == recorder_method::kStartRecordEntireScreen ||
-        method == recorder_method::kStartRecordScreen) {
-        auto call = startRecording(arguments, method == recorder_method::kStartRecordScreen);
+        method == recorder_method::kStartRecordScreen ||
+        method == recorder_method::kStartRecordRegion) {
+        const Target target = method == recorder_method::kStartRecordScreen   ? Target::Window
+                              : method == recorder_method::kStartRecordRegion ? Target::Region
+                                                                              : Target::Screen;
+        auto call = startRecording(arguments, target);
         co_return co_await call;
+    }
+    if (method == recorder_method::kPauseRecord || method == recorder_method::kResumeRecord) {
+        co_return setPaused(method == recorder_method::kPauseRecord);
     }
     // Either stop ends the running recording, whichever kind it is, so none is left running.
     if (method == recorder_method::kStopRecordEntireScreen ||
@@ -227,8 +277,24 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::getWindowList() {
     co_return co_await listed;
 }
 
+bool ScreenRecorderChannel::isPaused() const {
+    return isRecording() && session_->paused();
+}
+
+MethodResult ScreenRecorderChannel::setPaused(bool paused) {
+    if (!isRecording()) {
+        return MethodResult::failure(recorder_error::kNotRecording, "no recording is running");
+    }
+    if (paused) {
+        session_->pause();
+    } else {
+        session_->resume();
+    }
+    return MethodResult::success(true);
+}
+
 QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap arguments,
-                                                                bool oneWindow) {
+                                                                Target target) {
     RecordingRequest request;
     request.display = display_;
     const QVariant path = arguments.value(recorder_key::kPath);
@@ -236,7 +302,12 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap argu
         co_return invalidArgument("\"path\" must be a non-empty text");
     }
     request.path = path.toString();
-    if (oneWindow) {
+    if (target == Target::Region) {
+        if (const std::optional<QString> bad = readRegion(arguments, request.region)) {
+            co_return invalidArgument(*bad);
+        }
+    }
+    if (target == Target::Window) {
         const std::optional<quint32> windowId = windowIdOf(arguments.value(recorder_key::kWindowId));
         if (!windowId) {
             co_return invalidArgument("\"windowID\" must be a window id (a positive integer)");

@@ -41,9 +41,23 @@ void SoundTrack::setOrigin(int64_t originUs) {
     }
 }
 
+std::vector<SoundChunk> SoundTrack::takeRecorded(SoundCapture& capture) const {
+    std::vector<SoundChunk> taken = capture.take();
+    if (!pauses_) {
+        return taken;
+    }
+    std::vector<SoundChunk> recorded;
+    for (SoundChunk& chunk : taken) {
+        for (SoundChunk& part : pauses_->recordedParts(std::move(chunk))) {
+            recorded.push_back(std::move(part));
+        }
+    }
+    return recorded;
+}
+
 void SoundTrack::collect(int64_t nowUs) {
     for (const auto& source : sources_) {
-        for (const SoundChunk& chunk : source->capture->take()) {
+        for (const SoundChunk& chunk : takeRecorded(*source->capture)) {
             source->aligner.push(chunk);
         }
         const int64_t now = source->aligner.frameAt(nowUs);
@@ -86,7 +100,7 @@ void SoundTrack::mixTo(H264Mp4Writer& writer, int64_t frame) {
 
 void SoundTrack::finish(H264Mp4Writer& writer, int64_t endFrame) {
     for (const auto& source : sources_) {
-        for (const SoundChunk& chunk : source->capture->take()) {
+        for (const SoundChunk& chunk : takeRecorded(*source->capture)) {
             // Sound from after the picture's end is left out before it is placed: placing it
             // would first fill the time up to it with silence.
             if (source->aligner.frameAt(chunk.firstSampleUs) < endFrame) {

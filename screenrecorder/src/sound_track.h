@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "aac_encoder.h"
+#include "pause_clock.h"
 #include "sound_aligner.h"
 #include "sound_capture.h"
 #include "sound_limiter.h"
@@ -28,7 +29,11 @@ class SoundTrack : public Mp4ExtraStream {
 
     // Monotonic microseconds of the first picture.
     void setOrigin(int64_t originUs);
+    // The recording's pauses: sound captured during one is left out, and what follows moves
+    // up to where the pause began. Outlives the track.
+    void setPauseClock(const PauseClock* clock) { pauses_ = clock; }
     // Encodes what all sources have delivered so far; a lost source continues as silence.
+    // `nowUs` is on the recording's clock.
     void pump(H264Mp4Writer& writer, int64_t nowUs);
     // Ends the sound at timeline frame `endFrame` (the picture's end), padded with silence
     // or cut, and drains the encoder.
@@ -47,9 +52,12 @@ class SoundTrack : public Mp4ExtraStream {
     };
 
     void collect(int64_t nowUs);
+    // The chunks a source delivered, on the recording's clock.
+    std::vector<SoundChunk> takeRecorded(SoundCapture& capture) const;
     void mixTo(H264Mp4Writer& writer, int64_t frame);
 
     std::vector<std::unique_ptr<Source>> sources_;
+    const PauseClock* pauses_ = nullptr;
     AacEncoder encoder_;
     SoundLimiter limiter_;
     int64_t mixedTo_ = 0;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "recorder_error.h"
+#include "region_watch.h"
 #include "screenrecorder/recorder_error_codes.h"
 
 namespace tandrel {
@@ -36,32 +37,62 @@ QByteArray displayName(const QString& display) {
 
 }  // namespace
 
-X11GrabSource::X11GrabSource(const QString& display, quint32 windowId, int framesPerSecond) {
+X11GrabSource::X11GrabSource(const QString& display, quint32 windowId, const QRect& region,
+                             int framesPerSecond)
+    : windowId_(windowId), region_(region), framesPerSecond_(framesPerSecond) {
     registerDevices();
-    const QByteArray name = displayName(display);
-    if (windowId != 0) {
-        checkWindow(name, windowId);
+    display_ = displayName(display);
+    if (windowId_ != 0) {
+        checkWindow(display_, windowId_);
+    } else if (!region_.isEmpty()) {
+        checkRegion(display_, region_);
+        watch_ = std::make_unique<RegionWatch>(display_, region_);
     }
+    open();
+}
 
+X11GrabSource::~X11GrabSource() = default;
+
+void X11GrabSource::open() {
     AVDictionary* options = nullptr;
-    ffmpeg().av_dict_set_int(&options, "framerate", framesPerSecond, 0);
+    ffmpeg().av_dict_set_int(&options, "framerate", framesPerSecond_, 0);
     ffmpeg().av_dict_set_int(&options, "draw_mouse", 1, 0);
-    if (windowId != 0) {
-        ffmpeg().av_dict_set_int(&options, "window_id", windowId, 0);
+    if (windowId_ != 0) {
+        ffmpeg().av_dict_set_int(&options, "window_id", windowId_, 0);
+    } else if (!region_.isEmpty()) {
+        const QByteArray size = QByteArray::number(region_.width()) + 'x' +
+                                QByteArray::number(region_.height());
+        ffmpeg().av_dict_set(&options, "video_size", size.constData(), 0);
+        ffmpeg().av_dict_set_int(&options, "grab_x", region_.x(), 0);
+        ffmpeg().av_dict_set_int(&options, "grab_y", region_.y(), 0);
     }
     AVFormatContext* context = nullptr;
-    const int result =
-        ffmpeg().avformat_open_input(&context, name.constData(), ffmpeg().av_find_input_format("x11grab"), &options);
+    const int result = ffmpeg().avformat_open_input(
+        &context, display_.constData(), ffmpeg().av_find_input_format("x11grab"), &options);
     ffmpeg().av_dict_free(&options);
     if (result < 0) {
         throw RecorderError(
-            windowId != 0 ? recorder_error::kRecordingFailed : recorder_error::kDisplayUnavailable,
+            windowId_ != 0 ? recorder_error::kRecordingFailed : recorder_error::kDisplayUnavailable,
             QString("cannot grab display %1: %2")
-                .arg(QString::fromLocal8Bit(name), ffmpegErrorText(result)));
+                .arg(QString::fromLocal8Bit(display_), ffmpegErrorText(result)));
     }
     context_.reset(context);
     if (context_->nb_streams != 1 || context_->streams[0]->codecpar->width <= 0) {
         throw RecorderError(recorder_error::kRecordingFailed, "x11grab gave no picture stream");
+    }
+}
+
+void X11GrabSource::resumed() {
+    // The device paces itself from its last frame time: after a pause it would grab the
+    // frames of the whole pause back to back. Opened again, it starts from now.
+    const int width = this->width();
+    const int height = this->height();
+    context_.reset();
+    open();
+    if (this->width() != width || this->height() != height) {
+        // The window changed its size meanwhile: the recording's size stays.
+        throw RecorderError(recorder_error::kRecordingFailed,
+                            "the recorded picture changed its size during the pause");
     }
 }
 
@@ -82,6 +113,12 @@ AVRational X11GrabSource::timeBase() const {
 }
 
 bool X11GrabSource::read(AVPacket* packet) {
+    if (watch_ && ++readsSinceWatch_ >= framesPerSecond_) {
+        readsSinceWatch_ = 0;
+        if (!watch_->stillShown()) {
+            return false;
+        }
+    }
     // The device answers EAGAIN when the server gave no image for one frame; a few of those
     // in a row mean the source is gone.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -118,6 +155,33 @@ void X11GrabSource::checkWindow(const QByteArray& display, quint32 windowId) {
     if (attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
         throw RecorderError(recorder_error::kWindowNotVisible,
                             QString("window %1 is not shown on the screen").arg(windowId));
+    }
+}
+
+void X11GrabSource::checkRegion(const QByteArray& display, const QRect& region) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(display.constData(), &screenNumber);
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> owner(connection,
+                                                                             &xcb_disconnect);
+    if (xcb_connection_has_error(connection)) {
+        throw RecorderError(recorder_error::kDisplayUnavailable,
+                            QString("cannot open display %1").arg(QString::fromLocal8Bit(display)));
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
+    }
+    if (screens.rem == 0) {
+        throw RecorderError(recorder_error::kDisplayUnavailable, "the display has no such screen");
+    }
+    const QRect screen(0, 0, screens.data->width_in_pixels, screens.data->height_in_pixels);
+    if (!screen.contains(region)) {
+        throw RecorderError(recorder_error::kInvalidArguments,
+                            QString("the area %1,%2 %3x%4 does not lie on the screen")
+                                .arg(region.x())
+                                .arg(region.y())
+                                .arg(region.width())
+                                .arg(region.height()));
     }
 }
 

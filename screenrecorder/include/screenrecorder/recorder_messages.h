@@ -13,6 +13,11 @@ inline constexpr char kStartRecordEntireScreen[] = "startRecordEntireScreen";
 inline constexpr char kStartRecordScreen[] = "startRecordScreen";
 inline constexpr char kStopRecordEntireScreen[] = "stopRecordEntireScreen";
 inline constexpr char kStopRecordScreen[] = "stopRecordScreen";
+// An area of the screen: {"path", "x", "y", "width", "height", sound}; stopped by either stop.
+inline constexpr char kStartRecordRegion[] = "startRecordRegion";
+// Of the running recording, whichever kind it is.
+inline constexpr char kPauseRecord[] = "pauseRecord";
+inline constexpr char kResumeRecord[] = "resumeRecord";
 
 }  // namespace tandrel::recorder_method
 
@@ -24,6 +29,11 @@ inline constexpr char kWindowId[] = "windowID";
 inline constexpr char kTitle[] = "title";
 inline constexpr char kSound[] = "sound";
 inline constexpr char kSoundDevice[] = "soundDevice";
+// The area of "startRecordRegion", in the screen's pixels.
+inline constexpr char kX[] = "x";
+inline constexpr char kY[] = "y";
+inline constexpr char kWidth[] = "width";
+inline constexpr char kHeight[] = "height";
 
 // An entry of "getWindowList" (also windowID and title).
 inline constexpr char kAppName[] = "appName";
@@ -34,6 +44,13 @@ inline constexpr char kDescription[] = "description";
 inline constexpr char kIsDefault[] = "isDefault";
 
 }  // namespace tandrel::recorder_key
+
+namespace tandrel::recorder_region {
+
+// The smallest area recorded; each side is then rounded down to an even number.
+inline constexpr int kMinSide = 16;
+
+}  // namespace tandrel::recorder_region
 
 // The values of "sound".
 namespace tandrel::recorder_sound {

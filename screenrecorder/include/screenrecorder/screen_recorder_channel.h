@@ -15,7 +15,8 @@ namespace tandrel {
 class RecordingSession;
 struct RecordingRequest;
 
-// The channel "screenrecorder": records the X screen or one window into an MP4 file and lists
+// The channel "screenrecorder": records the X screen, one window or an area into an MP4 file
+// (with pauses left out) and lists
 // the recordable windows. Opening, grabbing, encoding and finishing run on worker threads; the
 // calls resume on the caller's thread. Starts and stops are taken one at a time, in order.
 class ScreenRecorderChannel : public MethodChannel {
@@ -43,6 +44,8 @@ class ScreenRecorderChannel : public MethodChannel {
 
     // A recording runs: started and neither stopped nor ended by itself.
     bool isRecording() const { return session_ != nullptr && !endedResult_; }
+    // The running recording is paused.
+    bool isPaused() const;
 
     // Starts the recording the request describes (its path already checked), in turn with
     // the other starts and stops: the way in for layers whose frames come from elsewhere.
@@ -66,7 +69,9 @@ class ScreenRecorderChannel : public MethodChannel {
     void onSessionThreadDone();
     QCoro::Task<> finishEndedSession(std::shared_ptr<RecordingSession> session);
     QCoro::Task<MethodResult> getWindowList();
-    QCoro::Task<MethodResult> startRecording(QVariantMap arguments, bool oneWindow);
+    enum class Target { Screen, Window, Region };
+    QCoro::Task<MethodResult> startRecording(QVariantMap arguments, Target target);
+    MethodResult setPaused(bool paused);
     QCoro::Task<MethodResult> stopRecording();
     // Waits until no other start or stop runs and claims the turn; false when the channel
     // was destroyed meanwhile.
