@@ -37,6 +37,7 @@
 #include "screenrecorder/method_channel.h"
 #include "screenrecorder/recorder_messages.h"
 #include "screenrecorder/screen_recorder_channel.h"
+#include "platform/capture/screen_capture.h"
 #include "platform/connectivity.h"
 #include "platform/container.h"
 #include "platform/font_warmup.h"
@@ -147,6 +148,8 @@ void MyApp::initSystemTray() {
     tray_ = new QSystemTrayIcon(AppImages::icon(getTrayImagePath()), this);
     new TrayUploadStatus(tray_, tray_->icon());
     auto* menu = new QMenu;
+    // A disabled entry tells why in its tooltip.
+    menu->setToolTipsVisible(true);
     for (const ShortcutSettings::Action& action : ShortcutSettings::actions()) {
         QAction* entry = menu->addAction(action.label);
         const InstantRequest request = action.request;
@@ -203,6 +206,12 @@ void MyApp::updateTrayEntries() {
         entry->setText(keys.isEmpty() ? label
                                       : label + QLatin1Char('\t') +
                                             keys.toString(QKeySequence::NativeText));
+        if (action->request.action == InstantRequest::Action::Capture &&
+            action->request.target == CaptureMode::Scroll) {
+            const QString unavailable = ScreenCapture::scrollUnavailableReason();
+            entry->setEnabled(unavailable.isEmpty());
+            entry->setToolTip(unavailable);
+        }
     }
 }
 

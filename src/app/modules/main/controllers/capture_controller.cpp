@@ -11,6 +11,7 @@
 #include "app/core/utils/sub_window_opener.h"
 #include "app/core/values/app_utils.h"
 #include "app/data/local/pending_upload_stash.h"
+#include "app/data/local/scroll_capture_settings.h"
 #include "app/data/model/tabs.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/notices.h"
@@ -82,6 +83,13 @@ ActionAnswer CaptureController::takeScreenshot(const Order& order) {
         const QString refusal = QStringLiteral("A screenshot is already being taken");
         return ActionAnswer::refuse(refusal);
     }
+    if (order.mode == CaptureMode::Scroll) {
+        const QString unavailable = ScreenCapture::scrollUnavailableReason();
+        if (!unavailable.isEmpty()) {
+            return ActionAnswer::refuse(unavailable);
+        }
+        capture_->setScrollLimit(ScrollCaptureSettings(StorageBox::open()).maxHeight());
+    }
     runScreenshot(order);
     return ActionAnswer::accept();
 }
@@ -116,6 +124,10 @@ QCoro::Task<> CaptureController::runScreenshot(Order order) {
     }
     const bool sameMember = self && !isClosed() &&
                             PendingUploadStash::memberOf(StorageBox::open()) == member;
+    if (!capture->note().isEmpty()) {
+        Notices::instance().show(QStringLiteral("Scrolling stopped"), capture->note(),
+                                 Notices::kRed);
+    }
     if (self) {
         emit captured(path);
     }

@@ -7,6 +7,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "app/core/values/app_colors.h"
 #include "app/core/widget/custom_button.h"
 #include "app/data/data_layer.h"
@@ -109,7 +111,9 @@ CaptureMode CaptureView::modeFor(const QString& type) {
     const auto& types = CaptureButton::types();
     for (size_t i = 0; i < types.size(); ++i) {
         if (types[i].text == type) {
-            return i == 1 ? CaptureMode::Window : i == 2 ? CaptureMode::Region : CaptureMode::Screen;
+            static const CaptureMode modes[] = {CaptureMode::Screen, CaptureMode::Window,
+                                                CaptureMode::Region, CaptureMode::Scroll};
+            return i < std::size(modes) ? modes[i] : CaptureMode::Screen;
         }
     }
     return CaptureMode::Screen;

@@ -14,6 +14,7 @@
 #include "app/data/data_layer.h"
 #include "app/modules/auth/signin/widget/account_texts.h"
 #include "app/modules/main/controllers/main_controller.h"
+#include "app/modules/main/widget/scroll_limit_row.h"
 #include "app/modules/main/widget/session_start_switch.h"
 #include "app/modules/main/widget/shortcut_editor.h"
 
@@ -107,6 +108,7 @@ QWidget* SettingView::buildBody() {
                                  QStringLiteral(":/images/ic_delete.png"), {},
                                  [] { WebPages::open(QStringLiteral("settings")); }));
     column->addWidget(new SessionStartSwitch);
+    column->addWidget(new ScrollLimitRow);
     MainController* controller = controller_.get();
     column->addWidget(settingRow(QStringLiteral("Logout"), QStringLiteral(":/images/logout.png"),
                                  kRed, [controller] { controller->logout(); }));

@@ -2,6 +2,9 @@
 
 #include "app/core/utils/app_images.h"
 #include "app/modules/main/widget/capture_type_delegate.h"
+#include "platform/capture/screen_capture.h"
+
+#include <QStandardItemModel>
 
 namespace tandrel {
 
@@ -13,6 +16,9 @@ const std::vector<CaptureButton::Type>& CaptureButton::types() {
          QStringLiteral(":/images/ic_window.png")},
         {QStringLiteral("Custom Size"), QStringLiteral("Take screenshot from your area selection"),
          QStringLiteral(":/images/ic_custom_size.png")},
+        {QStringLiteral("Scrolling"),
+         QStringLiteral("Scroll a window or area and take it whole as one tall picture"),
+         QStringLiteral(":/images/ic_window.png")},
     };
     return list;
 }
@@ -31,6 +37,17 @@ CaptureButton::CaptureButton(QWidget* parent) : QComboBox(parent) {
         setItemData(int(i), list[i].description, Qt::AccessibleDescriptionRole);
         // The first two entries end with a divider.
         setItemData(int(i), i + 1 < list.size(), CaptureTypeDelegate::kDividerRole);
+    }
+    // Where the desktop does not let a program scroll other windows, the type says why.
+    const QString unavailable = ScreenCapture::scrollUnavailableReason();
+    if (!unavailable.isEmpty()) {
+        const int scrolling = int(list.size()) - 1;
+        if (auto* items = qobject_cast<QStandardItemModel*>(model())) {
+            items->item(scrolling)->setEnabled(false);
+        }
+        setItemData(scrolling, unavailable, Qt::ToolTipRole);
+        setItemData(scrolling, unavailable, Qt::AccessibleDescriptionRole);
+        setItemData(scrolling, unavailable, CaptureTypeDelegate::kDescriptionRole);
     }
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this](int index) {

@@ -15,7 +15,8 @@ class CaptureButton : public QComboBox {
         QString description;
         QString icon;
     };
-    // In this order; the position selects the capture mode.
+    // In this order; the position selects the capture mode. Scrolling is disabled, with the
+    // reason as its tooltip and description, where the desktop does not allow it.
     static const std::vector<Type>& types();
 
     explicit CaptureButton(QWidget* parent = nullptr);
