@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -71,6 +72,12 @@ QRect ScrollNotice::open(const QRect& area) {
     show();
     raise();
     grabKeyboard();
+    // The X server grants the grab only once the window is mapped: ask again then.
+    QTimer::singleShot(100, this, [this] {
+        if (isVisible()) {
+            grabKeyboard();
+        }
+    });
     return clear;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/capture/scroll_session.h"
 
 #include <qcoro/qcorotimer.h>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
@@ -23,17 +25,14 @@ namespace {
 constexpr int kFirstClicks = 3;
 constexpr int kMaxClicks = 15;
 
-bool samePixels(const QImage& one, const QImage& other) {
-    if (one.size() != other.size()) {
-        return false;
+// A fingerprint of a grab: comparing two grabs needs only one of them held.
+QByteArray fingerprint(const QImage& image) {
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const qsizetype bytes = qsizetype(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), bytes));
     }
-    const size_t bytes = size_t(one.width()) * 4;
-    for (int y = 0; y < one.height(); ++y) {
-        if (std::memcmp(one.constScanLine(y), other.constScanLine(y), bytes) != 0) {
-            return false;
-        }
-    }
-    return true;
+    return hash.result();
 }
 
 QRect rootBounds() {
@@ -56,6 +55,10 @@ ScrollSession::ScrollSession(const QRect& area, Options options, QObject* parent
 
 ScrollSession::~ScrollSession() {
     release();
+}
+
+double ScrollSession::stitchMsPerGrab() const {
+    return stitched_ > 0 ? stitchNs_ / 1e6 / stitched_ : 0.0;
 }
 
 void ScrollSession::stop() {
@@ -83,6 +86,7 @@ QCoro::Task<QImage> ScrollSession::settledGrab() {
     QPointer<ScrollSession> self(this);
     const ScreenGrabber grabber;
     QImage last = grabber.grabArea(area_);
+    QByteArray lastPrint = fingerprint(last);
     int waited = 0;
     while (!last.isNull() && waited < options_.settleMs) {
         co_await pause(options_.pollMs);
@@ -94,12 +98,13 @@ QCoro::Task<QImage> ScrollSession::settledGrab() {
             co_return QImage();
         }
         waited += options_.pollMs;
-        QImage next = grabber.grabArea(area_);
-        const bool settled = samePixels(last, next);
-        last = std::move(next);
-        if (settled) {
+        last = QImage();
+        last = grabber.grabArea(area_);
+        const QByteArray print = fingerprint(last);
+        if (print == lastPrint) {
             break;
         }
+        lastPrint = print;
     }
     co_return last;
 }
@@ -145,7 +150,11 @@ QCoro::Task<ScrollSession::End> ScrollSession::run() {
             end = End::Failed;
             break;
         }
+        QElapsedTimer stitching;
+        stitching.start();
         const ScrollStitcher::Step step = stitcher_.add(grab);
+        stitchNs_ += stitching.nsecsElapsed();
+        ++stitched_;
         if (step == ScrollStitcher::Step::Unchanged) {
             end = End::PageEnd;
             break;

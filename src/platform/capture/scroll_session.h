@@ -41,6 +41,8 @@ class ScrollSession : public QObject {
     QString message() const { return message_; }
     // Whether it holds the keyboard or moves the pointer now.
     bool isRunning() const { return running_; }
+    // The time stitching took for each grab, on average, in milliseconds.
+    double stitchMsPerGrab() const;
 
   public slots:
     // Stops after the grab under way; what was stitched stays.
@@ -60,6 +62,8 @@ class ScrollSession : public QObject {
     std::unique_ptr<ScrollNotice> notice_;
     std::unique_ptr<WheelScroller> scroller_;
     QString message_;
+    qint64 stitchNs_ = 0;
+    int stitched_ = 0;
     bool running_ = false;
     bool stopped_ = false;
 };

@@ -16,6 +16,11 @@ constexpr int kCommonRow = 4;
 // Offsets tried pixel by pixel, most votes first.
 constexpr int kCandidates = 8;
 
+// What is kept is stored without the unused alpha byte: three quarters of the memory.
+QImage kept(const QImage& rows) {
+    return rows.convertToFormat(QImage::Format_RGB888);
+}
+
 }  // namespace
 
 ScrollStitcher::ScrollStitcher(int maxHeight) : maxHeight_(std::max(1, maxHeight)) {}
@@ -81,7 +86,7 @@ ScrollStitcher::Step ScrollStitcher::add(const QImage& input) {
         width_ = grab.width();
         if (grab.height() >= maxHeight_) {
             closed_ = true;
-            first_ = grab.copy(0, 0, width_, maxHeight_);
+            first_ = kept(grab.copy(0, 0, width_, maxHeight_));
             return Step::Full;
         }
         first_ = grab;
@@ -107,7 +112,7 @@ ScrollStitcher::Step ScrollStitcher::add(const QImage& input) {
     ++grabs_;
     lastShift_ = shift;
     const int bodyRows = grab.height() - header_ - footer_;
-    const Step step = append(grab.copy(0, header_ + bodyRows - shift, width_, shift));
+    const Step step = append(kept(grab.copy(0, header_ + bodyRows - shift, width_, shift)));
     previous_ = grab;
     previousHashes_ = hashes;
     return step;
@@ -132,10 +137,10 @@ void ScrollStitcher::findBands(const Hashes& next) {
     header_ = std::max(0, top);
     footer_ = bottom;
     bandsKnown_ = true;
-    headerRows_ = first_.copy(0, 0, width_, header_);
-    footerRows_ = first_.copy(0, rows - footer_, width_, footer_);
+    headerRows_ = kept(first_.copy(0, 0, width_, header_));
+    footerRows_ = kept(first_.copy(0, rows - footer_, width_, footer_));
     const int bodyRows = rows - header_ - footer_;
-    body_.append(first_.copy(0, header_, width_, bodyRows));
+    body_.append(kept(first_.copy(0, header_, width_, bodyRows)));
     bodyHeight_ = bodyRows;
     first_ = QImage();
 }
@@ -223,15 +228,16 @@ QImage ScrollStitcher::render() const {
     if (parts.isEmpty()) {
         return {};
     }
-    QImage whole(width_, height(), QImage::Format_RGB32);
+    QImage whole(width_, height(), QImage::Format_RGB888);
     int y = 0;
     for (const QImage& part : parts) {
-        for (int row = 0; row < part.height(); ++row) {
-            std::memcpy(whole.scanLine(y + row), part.constScanLine(row), size_t(width_) * 4);
+        const QImage rows = kept(part);
+        for (int row = 0; row < rows.height(); ++row) {
+            std::memcpy(whole.scanLine(y + row), rows.constScanLine(row), size_t(width_) * 3);
         }
-        y += part.height();
+        y += rows.height();
     }
-    return whole;
+    return whole.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace tandrel

@@ -30,7 +30,8 @@ class ScrollStitcher {
     int grabs() const { return grabs_; }
     // How far the last grab moved, in rows (0 before the second grab).
     int lastShift() const { return lastShift_; }
-    // The picture in order: header, scrolled rows, footer (header and footer may be empty).
+    // The picture in order: header, scrolled rows, footer (header and footer may be empty),
+    // in 24-bit RGB but for a first grab alone.
     QList<QImage> stripes() const;
     // The whole picture at once (for small results and tests).
     QImage render() const;

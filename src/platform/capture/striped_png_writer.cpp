@@ -101,15 +101,23 @@ QString StripedPngWriter::write(const QList<QImage>& stripes, const QString& pat
         return true;
     };
     for (const QImage& stripe : stripes) {
-        for (int y = 0; ok && y < stripe.height(); ++y) {
-            const auto* pixels = reinterpret_cast<const QRgb*>(stripe.constScanLine(y));
-            // Filter "Up" would need the previous row; "None" keeps one row in memory.
+        const bool packed = stripe.format() == QImage::Format_RGB888;
+        const QImage rgb = packed || stripe.depth() == 32
+                               ? stripe
+                               : stripe.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; ok && y < rgb.height(); ++y) {
+            // Filter "None": no previous row to keep.
             row[0] = 0;
-            uchar* to = row.data() + 1;
-            for (int x = 0; x < width; ++x) {
-                *to++ = uchar(qRed(pixels[x]));
-                *to++ = uchar(qGreen(pixels[x]));
-                *to++ = uchar(qBlue(pixels[x]));
+            if (packed) {
+                std::memcpy(row.data() + 1, rgb.constScanLine(y), size_t(width) * 3);
+            } else {
+                const auto* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+                uchar* to = row.data() + 1;
+                for (int x = 0; x < width; ++x) {
+                    *to++ = uchar(qRed(pixels[x]));
+                    *to++ = uchar(qGreen(pixels[x]));
+                    *to++ = uchar(qBlue(pixels[x]));
+                }
             }
             stream.next_in = row.data();
             stream.avail_in = uInt(row.size());
