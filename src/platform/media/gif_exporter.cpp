@@ -118,10 +118,12 @@ class GifJob {
 
   private:
     int64_t slotTime(int64_t slot) const {
-        return options_.from + slot * kMicroseconds / options_.framesPerSecond;
+        return options_.from + (slot * kMicroseconds + options_.framesPerSecond / 2) /
+                                   options_.framesPerSecond;
     }
 
-    static int centiseconds(int64_t microseconds) { return int((microseconds + 5000) / 10000); }
+    // Rounded down: a frame never starts after the time of the picture it shows.
+    static int centiseconds(int64_t microseconds) { return int(microseconds / 10000); }
 
     // A picture shown from `time` on: the one before it fills the slots up to then.
     void decoded(AVFrame* frame, int64_t time) {
@@ -136,7 +138,8 @@ class GifJob {
     }
 
     void emitUntil(int64_t time) {
-        while (nextSlot_ < slots_ && slotTime(nextSlot_) < time) {
+        // A picture stamped a microsecond after a slot is that slot's: both times are rounded.
+        while (nextSlot_ < slots_ && slotTime(nextSlot_) + 1 < time) {
             if (control_.cancelled.load()) {
                 throw MediaJobCancelled();
             }
@@ -166,6 +169,7 @@ class GifJob {
         const AVFrame& frame = *current_;
         if (!scaler_ || scalerFormat_ != frame.format || scalerWidth_ != frame.width ||
             scalerHeight_ != frame.height) {
+            // Scaled and turned into RGBA in one pass, as the picture a player shows.
             scaler_.reset(ffmpeg().sws_getContext(
                 frame.width, frame.height, AVPixelFormat(frame.format), width_, height_,
                 AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));

@@ -18,6 +18,9 @@ constexpr int kNoise = 9;
 constexpr int kGrid = 8;
 constexpr int kSceneStep = 24;
 constexpr double kSceneShare = 0.35;
+// A palette is made again when the error of a frame's drawn pixels grows past this many times
+// the error of the first frame drawn with it.
+constexpr double kStaleError = 1.25;
 
 int grey(const uint8_t* pixel) {
     return (pixel[0] * 77 + pixel[1] * 150 + pixel[2] * 29) >> 8;
@@ -38,7 +41,8 @@ GifFrameCoder::GifFrameCoder(int width, int height)
     if (attr_ == nullptr) {
         throw MediaJobError(QStringLiteral("Out of memory."));
     }
-    imagequant().liq_set_max_colors(attr_, 256);
+    // The last of 256 entries is "leave the pixel as it is".
+    imagequant().liq_set_max_colors(attr_, 255);
     imagequant().liq_set_quality(attr_, 0, 100);
     imagequant().liq_set_speed(attr_, 5);
 }
@@ -103,13 +107,13 @@ void GifFrameCoder::keepSceneKey(const uint8_t* rgba) {
     }
 }
 
-void GifFrameCoder::makePalette(const uint8_t* rgba) {
-    liq_image* image = imagequant().liq_image_create_rgba(attr_, rgba, width_, height_, 0);
+void GifFrameCoder::makePalette(const QRect& rect) {
+    // From the pixels about to be drawn: colours that stay on screen are drawn already.
+    liq_image* image =
+        imagequant().liq_image_create_rgba(attr_, patch_.data(), rect.width(), rect.height(), 0);
     if (image == nullptr) {
         throw MediaJobError(QStringLiteral("Out of memory."));
     }
-    // Room for "leave the pixel as it is" in every palette.
-    imagequant().liq_image_add_fixed_color(image, liq_color{0, 0, 0, 0});
     liq_result* result = nullptr;
     const liq_error error = imagequant().liq_image_quantize(image, attr_, &result);
     imagequant().liq_image_destroy(image);
@@ -122,8 +126,8 @@ void GifFrameCoder::makePalette(const uint8_t* rgba) {
         imagequant().liq_result_destroy(palette_);
     }
     palette_ = result;
-    keepSceneKey(rgba);
-    ++scenes_;
+    paletteError_ = -1;
+    ++palettes_;
 }
 
 bool GifFrameCoder::encode(const uint8_t* rgba, GifWriter::Frame& out) {
@@ -131,27 +135,49 @@ bool GifFrameCoder::encode(const uint8_t* rgba, GifWriter::Frame& out) {
     if (rect.isEmpty()) {
         return false;
     }
-    if (first_ || startsScene(rgba)) {
-        makePalette(rgba);
+    const bool scene = first_ || startsScene(rgba);
+    if (scene) {
+        keepSceneKey(rgba);
     }
     first_ = false;
 
-    // The rectangle's changed pixels as they are, the others fully transparent.
-    patch_.assign(size_t(rect.width()) * rect.height() * 4, 0);
+    // The rectangle as it will look: changed pixels as they are now, the others as they show.
+    // The remapping sees no transparency (its palettes would get half-transparent entries a
+    // GIF cannot show); unchanged pixels become transparent after it.
+    patch_.resize(size_t(rect.width()) * rect.height() * 4);
     uint8_t* target = patch_.data();
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         const size_t row = size_t(y) * width_;
         for (int x = rect.left(); x <= rect.right(); ++x, target += 4) {
+            uint8_t* shown = shown_.data() + (row + x) * 4;
             if (changed_[row + x]) {
                 const uint8_t* source = rgba + (row + x) * 4;
-                target[0] = source[0];
-                target[1] = source[1];
-                target[2] = source[2];
-                target[3] = 255;
-                std::copy(source, source + 4, shown_.data() + (row + x) * 4);
+                std::copy(source, source + 3, shown);
             }
+            std::copy(shown, shown + 3, target);
+            target[3] = 255;
         }
     }
+    if (scene) {
+        makePalette(rect);
+    }
+    remap(rect, out);
+    // The palette no longer fits what is drawn (the colours moved on while no single frame
+    // changed much): a new one from this frame's pixels.
+    double error = drawnError(rect, out);
+    if (paletteError_ >= 0 && error > paletteError_ * kStaleError + 1.0) {
+        makePalette(rect);
+        remap(rect, out);
+        error = drawnError(rect, out);
+    }
+    if (paletteError_ < 0) {
+        paletteError_ = error;
+    }
+    keepUnchanged(rect, out);
+    return true;
+}
+
+void GifFrameCoder::remap(const QRect& rect, GifWriter::Frame& out) {
     liq_image* image =
         imagequant().liq_image_create_rgba(attr_, patch_.data(), rect.width(), rect.height(), 0);
     if (image == nullptr) {
@@ -168,15 +194,46 @@ bool GifFrameCoder::encode(const uint8_t* rgba, GifWriter::Frame& out) {
     const liq_palette* palette = imagequant().liq_get_palette(palette_);
     out.rect = rect;
     out.palette.resize(palette->count);
-    out.transparent = -1;
     for (unsigned i = 0; i < palette->count; ++i) {
         const liq_color& color = palette->entries[i];
         out.palette[i] = (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
-        if (color.a == 0 && out.transparent < 0) {
-            out.transparent = int(i);
+    }
+}
+
+double GifFrameCoder::drawnError(const QRect& rect, const GifWriter::Frame& out) const {
+    double sum = 0;
+    size_t count = 0;
+    const uint8_t* index = out.indices.data();
+    const uint8_t* pixel = patch_.data();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const uint8_t* mark = changed_.data() + size_t(y) * width_;
+        for (int x = rect.left(); x <= rect.right(); ++x, ++index, pixel += 4) {
+            if (!mark[x] || *index >= out.palette.size()) {
+                continue;
+            }
+            const uint32_t colour = out.palette[*index];
+            const int r = int(colour >> 16 & 0xff) - pixel[0];
+            const int g = int(colour >> 8 & 0xff) - pixel[1];
+            const int b = int(colour & 0xff) - pixel[2];
+            sum += r * r + g * g + b * b;
+            ++count;
         }
     }
-    return true;
+    return count == 0 ? 0 : sum / double(count);
+}
+
+void GifFrameCoder::keepUnchanged(const QRect& rect, GifWriter::Frame& out) const {
+    out.transparent = int(out.palette.size());
+    out.palette.push_back(0);
+    uint8_t* index = out.indices.data();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const uint8_t* mark = changed_.data() + size_t(y) * width_;
+        for (int x = rect.left(); x <= rect.right(); ++x, ++index) {
+            if (!mark[x]) {
+                *index = uint8_t(out.transparent);
+            }
+        }
+    }
 }
 
 }  // namespace tandrel

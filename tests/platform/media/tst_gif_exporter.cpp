@@ -42,6 +42,7 @@ class GifExporterTest : public QObject {
     void framesAndDelays();
     void stillPixelsStayAndMovedOnesChange();
     void newSceneNewPalette();
+    void picturesMatchTheVideo();
     void offersWidthsBelowTheVideos();
     void cancelLeavesNoGif();
     void fullDiskLeavesNoGif();
@@ -175,6 +176,24 @@ void GifExporterTest::newSceneNewPalette() {
                                         });
     QVERIFY(blueStart != reading.frames.end());
     QVERIFY(QFile::remove(gif));
+}
+
+void GifExporterTest::picturesMatchTheVideo() {
+    // A busy moving picture at 30 frames a second, made a GIF at 15: frame k shows the
+    // video's picture 2k, with still areas that keep what they showed.
+    const QString busy = dir_.filePath("busy.mp4");
+    QVERIFY(MediaTools::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30", "-t", "2",
+                                "-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv444p", busy}));
+    const QString gif = export_(busy, GifExporter::Options{});
+    QVERIFY(!gif.isEmpty());
+    for (int frame : {1, 7, 14, 29}) {
+        const QByteArray shown = MediaTools::greyPicture(gif, frame);
+        const double same = MediaTools::difference(shown, MediaTools::greyPicture(busy, 2 * frame));
+        QVERIFY2(same < 3.0, qPrintable(QStringLiteral("frame %1 is %2 off").arg(frame).arg(same)));
+        QVERIFY(MediaTools::difference(shown, MediaTools::greyPicture(busy, 2 * frame - 1)) > same);
+    }
+    QVERIFY(QFile::remove(gif));
+    QVERIFY(QFile::remove(busy));
 }
 
 void GifExporterTest::offersWidthsBelowTheVideos() {
