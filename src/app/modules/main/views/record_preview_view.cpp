@@ -5,6 +5,7 @@
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QStackedLayout>
 #include <QTimer>
@@ -15,9 +16,12 @@
 #include "app/modules/main/views/annonation_video_view.h"
 #include "app/modules/main/widget/hand_off_text.h"
 #include "app/modules/main/widget/preview_bar.h"
+#include "app/modules/main/widget/record_preview/gif_export_dialog.h"
+#include "app/modules/main/widget/record_preview/media_job_panel.h"
 #include "app/modules/main/widget/record_preview/seek_bar.h"
 #include "platform/multi_window.h"
 #include "platform/notices.h"
+#include "platform/media/video_trimmer.h"
 #include "platform/player/media_player.h"
 #include "platform/player/video_output.h"
 #include "platform/router.h"
@@ -46,6 +50,17 @@ QString fileProblem(const QString& path) {
     return {};
 }
 
+// Gives a file to the main window's recordings list, which uploads it.
+QCoro::Task<CallOutcome> handOver(QString path, QString annotation) {
+    Json message = Json::object();
+    message["path"] = toStd(path);
+    message["annonationPath"] = toStd(annotation);
+    message["type"] = std::string("RECORD");
+    QCoro::Task<CallOutcome> sending =
+        MultiWindow::instance().invokeMethod(0, QStringLiteral("onUpload"), std::move(message));
+    co_return co_await std::move(sending);
+}
+
 }  // namespace
 
 RecordPreviewView::RecordPreviewView(const Json& launchArguments, qint64 windowId, QWidget* parent)
@@ -66,7 +81,13 @@ RecordPreviewView::RecordPreviewView(const Json& launchArguments, qint64 windowI
     column->addWidget(buildCard(), 1);
     seekBar_ = new SeekBar(player_.get(), this);
     column->addWidget(seekBar_);
+    jobPanel_ = new MediaJobPanel(this);
+    jobPanel_->setContentsMargins(kCardMargin, 8, kCardMargin, 0);
+    jobPanel_->hide();
+    column->addWidget(jobPanel_);
     column->addSpacing(kCardMargin);
+    connect(seekBar_, &SeekBar::trimChanged, this, &RecordPreviewView::updateActions);
+    connect(jobPanel_, &MediaJobPanel::finished, this, &RecordPreviewView::trimEnded);
     setFocusPolicy(Qt::StrongFocus);
 
     connect(player_.get(), &MediaPlayer::errorOccurred, this, [this](const QString& message) {
@@ -97,10 +118,16 @@ QWidget* RecordPreviewView::buildBar() {
     upload_ = bar->addAction(QStringLiteral("Upload"), QStringLiteral(":/images/ic_upload.svg"));
     delete_ = bar->addAction(QStringLiteral("Delete"), QStringLiteral(":/images/ic_delete.svg"));
     annotate_ = bar->addAction(QStringLiteral("Annotate"), QStringLiteral(":/images/edit/brush.svg"));
+    saveTrimmed_ =
+        bar->addAction(QStringLiteral("Save trimmed"), QStringLiteral(":/images/ic_crop.svg"));
+    exportGif_ =
+        bar->addAction(QStringLiteral("Export GIF"), QStringLiteral(":/images/edit/save_as.svg"));
 
     connect(upload_, &QToolButton::clicked, this, [this] { upload(); });
     connect(delete_, &QToolButton::clicked, this, [this] { deleteRecording(); });
     connect(annotate_, &QToolButton::clicked, this, &RecordPreviewView::annotate);
+    connect(saveTrimmed_, &QToolButton::clicked, this, &RecordPreviewView::saveTrimmed);
+    connect(exportGif_, &QToolButton::clicked, this, &RecordPreviewView::exportGif);
     return bar;
 }
 
@@ -149,6 +176,12 @@ void RecordPreviewView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
         player_->seek(player_->duration());
         break;
+    case Qt::Key_I:
+        seekBar_->setTrimStart(player_->position());
+        break;
+    case Qt::Key_O:
+        seekBar_->setTrimEnd(player_->position());
+        break;
     default:
         QWidget::keyPressEvent(event);
         return;
@@ -180,6 +213,7 @@ void RecordPreviewView::start() {
 }
 
 void RecordPreviewView::watchFile() {
+    delete watcher_;
     watcher_ = new QFileSystemWatcher({recordingPath_}, this);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
         if (!sending_ && !QFileInfo(path).isFile()) {
@@ -206,10 +240,14 @@ void RecordPreviewView::showProblem(const QString& text) {
 
 void RecordPreviewView::updateActions() {
     const bool playable = problem_->isHidden() && !recordingPath_.isEmpty();
-    upload_->setEnabled(!sending_ && playable);
-    annotate_->setEnabled(!sending_ && playable);
-    delete_->setEnabled(!sending_);
-    seekBar_->setEnabled(playable);
+    const bool busy = sending_ || jobPanel_->isRunning();
+    upload_->setEnabled(!busy && playable);
+    annotate_->setEnabled(!busy && playable);
+    delete_->setEnabled(!busy);
+    saveTrimmed_->setEnabled(!busy && playable && seekBar_->isTrimmed() &&
+                             seekBar_->trimStart() < seekBar_->trimEnd());
+    exportGif_->setEnabled(!busy && playable);
+    seekBar_->setEnabled(playable && !jobPanel_->isRunning());
 }
 
 QCoro::Task<> RecordPreviewView::upload() {
@@ -222,13 +260,8 @@ QCoro::Task<> RecordPreviewView::upload() {
     QPointer<RecordPreviewView> self(this);
     const qint64 windowId = windowId_;
     const QString path = recordingPath_;
-    Json message = Json::object();
-    message["path"] = toStd(path);
-    message["annonationPath"] = toStd(annotationPath_);
-    message["type"] = std::string("RECORD");
     // Named before it is awaited: GCC 12 mishandles temporaries of a co_await expression.
-    QCoro::Task<CallOutcome> sending =
-        MultiWindow::instance().invokeMethod(0, QStringLiteral("onUpload"), std::move(message));
+    QCoro::Task<CallOutcome> sending = handOver(path, annotationPath_);
     const CallOutcome outcome = co_await std::move(sending);
     if (outcome == CallOutcome::handled) {
         MultiWindow::instance().close(windowId);
@@ -290,6 +323,84 @@ void RecordPreviewView::annotate() {
                                        QStringLiteral("The annotation was saved to %1").arg(saved),
                                        Notices::kGreen);
                                });
+}
+
+void RecordPreviewView::saveTrimmed() {
+    if (!saveTrimmed_->isEnabled()) {
+        return;
+    }
+    player_->pause();
+    const QString source = recordingPath_;
+    const VideoTrimmer::Range range{seekBar_->trimStart(), seekBar_->trimEnd()};
+    jobPanel_->show();
+    jobPanel_->start(QStringLiteral("Saving the trimmed recording…"),
+                     [source, range](const MediaJobControl& control) {
+                         return VideoTrimmer::trimBeside(source, range, control);
+                     });
+    updateActions();
+    jobPanel_->cancelButton()->setFocus();
+}
+
+void RecordPreviewView::trimEnded(const MediaJobOutcome& outcome) {
+    jobPanel_->hide();
+    setFocus(Qt::OtherFocusReason);
+    switch (outcome.status) {
+    case MediaJobOutcome::Status::Done: {
+        const QString original = recordingPath_;
+        showRecording(outcome.path);
+        Notices::instance().show(QStringLiteral("Saved"),
+                                 QStringLiteral("The trimmed recording is %1; the original stays "
+                                                "at %2 until you delete it.")
+                                     .arg(outcome.path, original),
+                                 Notices::kGreen);
+        break;
+    }
+    case MediaJobOutcome::Status::Cancelled:
+        break;
+    case MediaJobOutcome::Status::Failed:
+        Notices::instance().show(QStringLiteral("Not trimmed"), outcome.error, Notices::kRed);
+        break;
+    }
+    updateActions();
+    emit jobEnded();
+}
+
+void RecordPreviewView::showRecording(const QString& path) {
+    recordingPath_ = path;
+    watchFile();
+    seekBar_->clearTrim();
+    player_->open(path);
+}
+
+void RecordPreviewView::exportGif() {
+    if (!exportGif_->isEnabled()) {
+        return;
+    }
+    player_->pause();
+    const bool part = seekBar_->isTrimmed();
+    auto* dialog = new GifExportDialog(recordingPath_, player_->videoSize().width(),
+                                       part ? seekBar_->trimStart() : 0,
+                                       part ? seekBar_->trimEnd() : 0, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &GifExportDialog::uploadRequested, this,
+            [this](const QString& path) { uploadGif(path); });
+    connect(dialog, &QDialog::finished, this, [this] { emit jobEnded(); });
+    dialog->open();
+}
+
+QCoro::Task<> RecordPreviewView::uploadGif(const QString& path) {
+    // The main window's recordings list takes any file; a GIF is uploaded from there.
+    QCoro::Task<CallOutcome> sending = handOver(path, QString());
+    const CallOutcome outcome = co_await std::move(sending);
+    if (outcome == CallOutcome::handled) {
+        Notices::instance().show(QStringLiteral("Uploading"),
+                                 QStringLiteral("The GIF is uploading from Record Videos."),
+                                 Notices::kGreen);
+        co_return;
+    }
+    Notices::instance().show(QStringLiteral("Error"),
+                             HandOffText::notTaken(outcome, QStringLiteral("GIF"), path),
+                             Notices::kRed);
 }
 
 }  // namespace tandrel

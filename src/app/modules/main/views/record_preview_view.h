@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/json.h"
+#include "platform/media/media_job.h"
 
 class QFileSystemWatcher;
 class QLabel;
@@ -12,14 +13,18 @@ class QToolButton;
 
 namespace tandrel {
 
+class MediaJobPanel;
 class MediaPlayer;
 class SeekBar;
 class VideoOutput;
 
 // The first screen of a recording's window: the recording playing in a card under a black bar
-// with Upload, Delete and Annotate, and the seek bar below. Upload and Delete tell the main
-// window and close this one. A file that cannot be played is named in plain words; Delete
-// stays offered.
+// with Upload, Delete, Annotate, Save trimmed and Export GIF, and the seek bar below with its
+// trim handles (I and O set them at the position shown). Upload and Delete tell the main
+// window and close this one. Save trimmed writes the kept part beside the recording and shows
+// it instead (the original stays); Export GIF makes a GIF of the kept part, which can be
+// handed to the main window's recordings like the recording. A file that cannot be played is
+// named in plain words; Delete stays offered.
 class RecordPreviewView : public QWidget {
     Q_OBJECT
   public:
@@ -39,6 +44,9 @@ class RecordPreviewView : public QWidget {
     QToolButton* uploadButton() const { return upload_; }
     QToolButton* deleteButton() const { return delete_; }
     QToolButton* annotateButton() const { return annotate_; }
+    QToolButton* saveTrimmedButton() const { return saveTrimmed_; }
+    QToolButton* exportGifButton() const { return exportGif_; }
+    MediaJobPanel* jobPanel() const { return jobPanel_; }
     // Why the recording is not shown, or empty.
     QString problemText() const;
 
@@ -46,10 +54,19 @@ class RecordPreviewView : public QWidget {
     QCoro::Task<> deleteRecording();
     // Pauses and opens the frame annotation over the frame shown.
     void annotate();
+    // Writes the kept part beside the recording, then shows it; nothing while the handles keep
+    // the whole recording or their start is not before their end.
+    void saveTrimmed();
+    // Opens the GIF export for the kept part.
+    void exportGif();
+    // Hands a GIF made here to the main window's recordings; this window stays.
+    QCoro::Task<> uploadGif(const QString& path);
 
   signals:
     // The player is open on the recording (or has said why it cannot be).
     void started();
+    // A trim or an export has ended (shown to the member by then).
+    void jobEnded();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -62,6 +79,8 @@ class RecordPreviewView : public QWidget {
     void showProblem(const QString& text);
     void updateActions();
     void seekBy(qint64 offset);
+    void showRecording(const QString& path);
+    void trimEnded(const MediaJobOutcome& outcome);
 
     qint64 windowId_;
     Json launchArguments_;
@@ -75,6 +94,9 @@ class RecordPreviewView : public QWidget {
     QToolButton* upload_ = nullptr;
     QToolButton* delete_ = nullptr;
     QToolButton* annotate_ = nullptr;
+    QToolButton* saveTrimmed_ = nullptr;
+    QToolButton* exportGif_ = nullptr;
+    MediaJobPanel* jobPanel_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     bool sending_ = false;
 };

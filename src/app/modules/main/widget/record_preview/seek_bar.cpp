@@ -1,5 +1,6 @@
 #include "app/modules/main/widget/record_preview/seek_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -10,6 +11,7 @@
 #include "app/core/values/app_colors.h"
 #include "app/modules/main/widget/image_edit/edit_icon.h"
 #include "app/modules/main/widget/record_preview/seek_slider.h"
+#include "app/modules/main/widget/record_preview/trim_handle.h"
 #include "platform/player/media_player.h"
 
 namespace tandrel {
@@ -21,6 +23,8 @@ constexpr int kButtonGap = 24;
 constexpr int kPlayIconSize = 36;
 constexpr int kVolumeIconSize = 24;
 constexpr qint64 kMicrosecondsPerMillisecond = 1000;
+// The shortest part the handles keep.
+constexpr int kShortestKept = 100;  // milliseconds
 
 QIcon playIcon(const QString& name, int size = kPlayIconSize) {
     QIcon icon;
@@ -51,6 +55,11 @@ SeekBar::SeekBar(MediaPlayer* player, QWidget* parent) : QWidget(parent), player
     slider_ = new SeekSlider;
     durationLabel_ = new QLabel;
     durationLabel_->setObjectName(QStringLiteral("durationText"));
+    trimStart_ = new TrimHandle(TrimHandle::Side::Start, slider_);
+    trimEnd_ = new TrimHandle(TrimHandle::Side::End, slider_);
+    keptLabel_ = new QLabel;
+    keptLabel_->setObjectName(QStringLiteral("keptText"));
+    slider_->installEventFilter(this);
 
     mute_ = new QToolButton;
     mute_->setObjectName(QStringLiteral("mute"));
@@ -73,6 +82,7 @@ SeekBar::SeekBar(MediaPlayer* player, QWidget* parent) : QWidget(parent), player
     layout->addWidget(positionLabel_);
     layout->addWidget(slider_, 1);
     layout->addWidget(durationLabel_);
+    layout->addWidget(keptLabel_);
     layout->addWidget(mute_);
     layout->addWidget(volume_);
 
@@ -101,6 +111,10 @@ SeekBar::SeekBar(MediaPlayer* player, QWidget* parent) : QWidget(parent), player
             seekToSlider(value);
         }
     });
+
+    for (TrimHandle* handle : {trimStart_, trimEnd_}) {
+        connect(handle, &QAbstractSlider::valueChanged, this, [this, handle] { trimMoved(handle); });
+    }
 
     volume_->setValue(player_ ? player_->volume() : 100);
     mute_->setChecked(player_ && player_->isMuted());
@@ -138,6 +152,79 @@ QString SeekBar::positionText() const {
 
 QString SeekBar::durationText() const {
     return durationLabel_->text();
+}
+
+qint64 SeekBar::trimStart() const {
+    return qint64(trimStart_->value()) * kMicrosecondsPerMillisecond;
+}
+
+qint64 SeekBar::trimEnd() const {
+    // Untouched, the end follows the clip's (a recording's duration is known late).
+    if (!trimTouched_ || trimEnd_->value() >= trimEnd_->maximum()) {
+        return duration_;
+    }
+    return qint64(trimEnd_->value()) * kMicrosecondsPerMillisecond;
+}
+
+bool SeekBar::isTrimmed() const {
+    return trimStart() > 0 || trimEnd() < duration_;
+}
+
+void SeekBar::setTrimStart(qint64 microseconds) {
+    trimStart_->setValue(int(std::clamp<qint64>(microseconds / kMicrosecondsPerMillisecond, 0,
+                                                trimStart_->maximum())));
+}
+
+void SeekBar::setTrimEnd(qint64 microseconds) {
+    trimEnd_->setValue(int(std::clamp<qint64>(microseconds / kMicrosecondsPerMillisecond, 0,
+                                              trimEnd_->maximum())));
+}
+
+void SeekBar::clearTrim() {
+    trimTouched_ = false;
+    redrawing_ = true;
+    trimStart_->setValue(0);
+    trimEnd_->setValue(trimEnd_->maximum());
+    redrawing_ = false;
+    showKept();
+    emit trimChanged();
+}
+
+QString SeekBar::keptText() const {
+    return keptLabel_->text();
+}
+
+void SeekBar::trimMoved(TrimHandle* handle) {
+    if (redrawing_) {
+        return;
+    }
+    trimTouched_ = true;
+    // A handle pushed past the other stops just before it.
+    redrawing_ = true;
+    if (handle == trimStart_ && trimStart_->value() > trimEnd_->value() - kShortestKept) {
+        trimStart_->setValue(std::max(0, trimEnd_->value() - kShortestKept));
+    } else if (handle == trimEnd_ && trimEnd_->value() < trimStart_->value() + kShortestKept) {
+        trimEnd_->setValue(std::min(trimEnd_->maximum(), trimStart_->value() + kShortestKept));
+    }
+    redrawing_ = false;
+    showKept();
+    emit trimChanged();
+}
+
+void SeekBar::showKept() {
+    const qint64 kept = std::max<qint64>(trimEnd() - trimStart(), 0);
+    const qint64 tenths = kept / 100000;
+    keptLabel_->setText(QStringLiteral("Kept %1.%2").arg(timeText(kept)).arg(tenths % 10));
+    keptLabel_->setAccessibleName(QStringLiteral("Kept length %1").arg(keptLabel_->text().mid(5)));
+    keptLabel_->setVisible(isTrimmed());
+}
+
+bool SeekBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == slider_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        trimStart_->place();
+        trimEnd_->place();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SeekBar::onPlaying(bool playing) {
@@ -190,7 +277,14 @@ void SeekBar::redraw() {
     redrawing_ = true;
     slider_->setRange(0, range);
     slider_->setValue(int(std::clamp<qint64>(position_ / kMicrosecondsPerMillisecond, 0, range)));
+    const bool wholeEnd = !trimTouched_ || trimEnd_->value() >= trimEnd_->maximum();
+    trimStart_->setRange(0, range);
+    trimEnd_->setRange(0, range);
+    if (wholeEnd) {
+        trimEnd_->setValue(range);
+    }
     redrawing_ = false;
+    showKept();
     positionLabel_->setText(timeText(position_));
     positionLabel_->setAccessibleName(QStringLiteral("Position %1").arg(positionLabel_->text()));
     durationLabel_->setText(timeText(duration_));

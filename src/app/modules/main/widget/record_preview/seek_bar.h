@@ -13,11 +13,13 @@ namespace tandrel {
 
 class MediaPlayer;
 class SeekSlider;
+class TrimHandle;
 
 // The playback strip under a video: play/pause, the position, a slider over the whole clip and
 // the duration. It follows the player's playing, position and duration reports and seeks when
-// the slider is let go; at its end a mute button and a volume slider for the sound. It does
-// not own the player.
+// the slider is let go; at its end a mute button and a volume slider for the sound. Two trim
+// handles over the track mark the part to keep (the whole clip until moved), and a label says
+// how long it is. It does not own the player.
 class SeekBar : public QWidget {
     Q_OBJECT
   public:
@@ -37,6 +39,19 @@ class SeekBar : public QWidget {
     QString positionText() const;
     QString durationText() const;
 
+    // The part to keep, in microseconds; the start stays before the end.
+    qint64 trimStart() const;
+    qint64 trimEnd() const;
+    // True when the handles keep less than the whole clip.
+    bool isTrimmed() const;
+    void setTrimStart(qint64 microseconds);
+    void setTrimEnd(qint64 microseconds);
+    // Back to the whole clip.
+    void clearTrim();
+    TrimHandle* trimStartHandle() const { return trimStart_; }
+    TrimHandle* trimEndHandle() const { return trimEnd_; }
+    QString keptText() const;
+
     // The player's reports, each stored and shown.
     void onPlaying(bool playing);
     void onPosition(qint64 position);
@@ -45,10 +60,18 @@ class SeekBar : public QWidget {
     void dragTo(double milliseconds);
     void endDrag(double milliseconds);
 
+  signals:
+    void trimChanged();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void redraw();
     void showMute(bool muted);
     void seekToSlider(int milliseconds);
+    void trimMoved(TrimHandle* handle);
+    void showKept();
 
     QPointer<MediaPlayer> player_;
     bool playing_ = false;
@@ -63,6 +86,10 @@ class SeekBar : public QWidget {
     QLabel* durationLabel_;
     QToolButton* mute_;
     QSlider* volume_;
+    TrimHandle* trimStart_;
+    TrimHandle* trimEnd_;
+    QLabel* keptLabel_;
+    bool trimTouched_ = false;
 };
 
 }  // namespace tandrel
