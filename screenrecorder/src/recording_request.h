@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 
+#include "input_event.h"
 #include "sound_request.h"
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ struct RecordingRequest {
     QRect region;          // an area of the screen, in its pixels; empty: all of it
     int framesPerSecond = 30;
     SoundRequest sound;    // none unless asked for
+    InputShown input;      // presses drawn into the frames (X11 only)
     // Where the frames come from when not from the X display (another layer's stream);
     // blocking, throws RecorderError.
     std::function<std::unique_ptr<FrameSource>()> openSource;

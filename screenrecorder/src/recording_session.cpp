@@ -40,6 +40,35 @@ RecordingSession::RecordingSession(const RecordingRequest& request)
     if (!packet_) {
         throw RecorderError(recorder_error::kRecordingFailed, "out of memory");
     }
+    openInput(request);
+}
+
+void RecordingSession::openInput(const RecordingRequest& request) {
+    // Another program's input can only be read from the X server; frames from elsewhere (a
+    // screen cast) get none drawn.
+    if (!request.input.any() || request.openSource) {
+        return;
+    }
+    try {
+        input_ = std::make_unique<XInputReader>(request.display, request.windowId, request.region,
+                                                request.input);
+        overlay_ = std::make_unique<InputOverlay>(converter_.width(), converter_.height());
+    } catch (const RecorderError& error) {
+        // The recording goes on without them.
+        input_.reset();
+        inputNotice_ = error.message();
+    }
+}
+
+void RecordingSession::drawInput(AVFrame* frame, int64_t frameUs) {
+    for (InputEvent& event : input_->take()) {
+        event.timeUs = clock_.toRecording(event.timeUs);
+        // Only what happened while this recording ran.
+        if (event.timeUs >= firstUs_) {
+            overlay_->add(event);
+        }
+    }
+    overlay_->draw(frame, frameUs);
 }
 
 std::unique_ptr<RecordingSession> RecordingSession::start(const RecordingRequest& request) {
@@ -100,6 +129,9 @@ bool RecordingSession::recordNext() {
                                 : nullptr;
     ffmpeg().av_packet_unref(packet_.get());
     if (frame) {
+        if (overlay_) {
+            drawInput(frame, grabbedUs);
+        }
         frame->pts = index;
         writer_.write(frame);
         lastFrameIndex_ = index;
@@ -149,6 +181,10 @@ bool RecordingSession::holdWhilePaused() {
     }
     clock_.resume(ffmpeg().av_gettime_relative());
     lock.unlock();
+    if (input_) {
+        // Pressed during the pause: not part of the recording.
+        input_->take();
+    }
     if (!stopRequested_) {
         source_->resumed();
     }
@@ -187,6 +223,8 @@ void RecordingSession::stopThread() {
         thread_.join();
     }
     threadPromise_.finish();
+    // Nothing read after the stop is drawn.
+    input_.reset();
     source_.reset();
 }
 

@@ -12,6 +12,7 @@
 
 #include "frame_converter.h"
 #include "h264_mp4_writer.h"
+#include "input_overlay.h"
 #include "pause_clock.h"
 #include "recording_file.h"
 #include "recorder_error.h"
@@ -19,6 +20,7 @@
 #include "frame_source.h"
 #include "sound_track.h"
 #include "x11_grab_source.h"
+#include "xinput_reader.h"
 
 namespace tandrel {
 
@@ -66,6 +68,9 @@ class RecordingSession {
     bool endedByItself() const { return sourceEnded_ || failed_; }
     // Why the recording failed while it ran, once finish() has kept what was written.
     std::optional<RecorderError> failure() const { return failure_; }
+    // Why the presses asked to be shown are not (no XInput 2 on the server); empty when they
+    // are or none were asked for.
+    QString inputNotice() const { return inputNotice_; }
 
   private:
     explicit RecordingSession(const RecordingRequest& request);
@@ -78,6 +83,8 @@ class RecordingSession {
     bool holdWhilePaused();
     void stopThread();
     int64_t soundEndFrame() const;
+    void openInput(const RecordingRequest& request);
+    void drawInput(AVFrame* frame, int64_t frameUs);
 
     int framesPerSecond_;
     RecordingFile file_;
@@ -86,6 +93,9 @@ class RecordingSession {
     std::unique_ptr<SoundTrack> sound_;  // before the writer, which adds its stream
     H264Mp4Writer writer_;
     av::PacketPtr packet_;
+    std::unique_ptr<XInputReader> input_;  // with overlay_, or neither
+    std::unique_ptr<InputOverlay> overlay_;
+    QString inputNotice_;
     int64_t firstUs_ = 0;  // the first picture, on the recording's clock
     PauseClock clock_;     // the thread's only
     int64_t lastFrameIndex_ = -1;

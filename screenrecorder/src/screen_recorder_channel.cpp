@@ -111,6 +111,29 @@ std::optional<QString> readRegion(const QVariantMap& arguments, QRect& region) {
     return std::nullopt;
 }
 
+// The presses asked to be drawn; an error text when one of them is not a boolean.
+std::optional<QString> readInputShown(const QVariantMap& arguments, InputShown& shown) {
+    const auto flag = [&](const char* key, bool& value) {
+        const QVariant given = arguments.value(key);
+        if (!given.isValid() || given.isNull()) {
+            return true;
+        }
+        if (given.typeId() != QMetaType::Bool) {
+            return false;
+        }
+        value = given.toBool();
+        return true;
+    };
+    if (!flag(recorder_key::kShowClicks, shown.clicks) || !flag(recorder_key::kShowKeys, shown.keys) ||
+        !flag(recorder_key::kShowTyping, shown.typing)) {
+        return QString("\"%1\", \"%2\" and \"%3\" must be booleans")
+            .arg(recorder_key::kShowClicks, recorder_key::kShowKeys, recorder_key::kShowTyping);
+    }
+    // Typing is a kind of key shown.
+    shown.typing = shown.typing && shown.keys;
+    return std::nullopt;
+}
+
 // The blocking halves of the calls, run on the thread pool. (Plain functions rather than
 // lambdas inside co_await expressions, whose temporaries GCC 12 destroys unreliably.)
 
@@ -317,6 +340,9 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRecording(QVariantMap argu
     if (const std::optional<QString> bad = readSoundArguments(arguments, request.sound)) {
         co_return invalidArgument(*bad);
     }
+    if (const std::optional<QString> bad = readInputShown(arguments, request.input)) {
+        co_return invalidArgument(*bad);
+    }
     auto started = startRequest(std::move(request));
     co_return co_await started;
 }
@@ -347,6 +373,9 @@ QCoro::Task<MethodResult> ScreenRecorderChannel::startRequest(RecordingRequest r
     session_ = std::move(outcome.session);
     if (session_) {
         sessionWatch_.setFuture(session_->threadDone());
+    }
+    if (session_ && !session_->inputNotice().isEmpty()) {
+        emit inputUnavailable(session_->inputNotice());
     }
     if (session_ && request.sound.choice != SoundChoice::None) {
         soundLossTold_ = false;

@@ -34,6 +34,11 @@ inline constexpr char kX[] = "x";
 inline constexpr char kY[] = "y";
 inline constexpr char kWidth[] = "width";
 inline constexpr char kHeight[] = "height";
+// Drawn into the frames (X11 only): rings for the mouse presses, captions for shortcuts and
+// special keys, and with both keys and typing on, plain typing too. Booleans; off when left out.
+inline constexpr char kShowClicks[] = "showClicks";
+inline constexpr char kShowKeys[] = "showKeys";
+inline constexpr char kShowTyping[] = "showTyping";
 
 // An entry of "getWindowList" (also windowID and title).
 inline constexpr char kAppName[] = "appName";

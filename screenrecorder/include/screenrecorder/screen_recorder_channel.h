@@ -58,6 +58,9 @@ class ScreenRecorderChannel : public MethodChannel {
     // Once per recording, when a sound source went away (unplugged); the recording goes on
     // with silence in its place.
     void soundSourceLost();
+    // Once per recording that was asked to show presses it cannot read (no XInput 2 on the
+    // server): the recording runs without them; `message` says why.
+    void inputUnavailable(const QString& message);
     // Once per recording, when it has ended and its file is complete: `path` is the finished
     // file, empty when nothing was kept; `message` says what went wrong, for logs. A recording
     // that ends by itself is finished at once; the next stop then answers as that finish did.
