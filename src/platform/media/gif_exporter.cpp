@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/media/gif_frame_coder.h"
@@ -17,6 +23,115 @@ namespace tandrel {
 namespace {
 
 constexpr int64_t kMicroseconds = 1000000;
+// Pictures waiting for the coding thread; the decoder stops reading beyond them.
+constexpr size_t kWaiting = 3;
+
+// Codes pictures into frames and writes them on a thread of its own, so that palettes and
+// dithering run while the decoder reads the next pictures. A frame waits for the next changed
+// one to know its delay; identical pictures only lengthen it.
+class CodingThread {
+  public:
+    using Picture = std::shared_ptr<const std::vector<uint8_t>>;
+
+    CodingThread(GifFrameCoder& coder, GifWriter& writer)
+        : coder_(coder), writer_(writer), thread_([this] { run(); }) {}
+
+    ~CodingThread() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+            abandoned_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    // `start` in hundredths of a second. Rethrows what stopped the thread.
+    void push(Picture picture, int start) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_.size() < kWaiting || failure_; });
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        waiting_.push_back({std::move(picture), start});
+        changed_.notify_all();
+    }
+
+    // Codes what waits and writes the last frame, shown until `end`. False when no frame was
+    // made at all.
+    bool finish(int end) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        if (!pending_) {
+            return false;
+        }
+        flush(end);
+        return true;
+    }
+
+  private:
+    struct Item {
+        Picture picture;
+        int start;
+    };
+
+    void run() {
+        for (;;) {
+            Item item;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return !waiting_.empty() || closing_; });
+                if (abandoned_ || waiting_.empty()) {
+                    return;
+                }
+                item = std::move(waiting_.front());
+                waiting_.pop_front();
+            }
+            changed_.notify_all();
+            try {
+                GifWriter::Frame next;
+                if (coder_.encode(item.picture->data(), next)) {
+                    flush(item.start);
+                    pending_ = std::move(next);
+                    pendingStart_ = item.start;
+                }
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                failure_ = std::current_exception();
+                changed_.notify_all();
+                return;
+            }
+        }
+    }
+
+    void flush(int until) {
+        if (pending_) {
+            pending_->delay = std::max(1, until - pendingStart_);
+            writer_.add(*pending_);
+        }
+    }
+
+    GifFrameCoder& coder_;
+    GifWriter& writer_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> waiting_;
+    bool closing_ = false;
+    bool abandoned_ = false;
+    std::exception_ptr failure_;
+    std::optional<GifWriter::Frame> pending_;
+    int pendingStart_ = 0;
+    std::thread thread_;
+};
 
 // One export: the decoder, the scaler, and the frame waiting for its delay to be known.
 class GifJob {
@@ -50,9 +165,9 @@ class GifJob {
         }
         slots_ = std::max<int64_t>(
             1, (end_ - options.from) * options.framesPerSecond / kMicroseconds);
-        rgba_.resize(size_t(width_) * height_ * 4);
         coder_.emplace(width_, height_);
         writer_.emplace(tempPath, width_, height_);
+        coding_.emplace(*coder_, *writer_);
     }
 
     void run() {
@@ -108,10 +223,9 @@ class GifJob {
                                                      MediaInput::frameDuration(*video_), *video_));
             emitUntil(last);
         }
-        if (!pending_) {
+        if (!coding_->finish(centiseconds(last - options_.from))) {
             throw MediaJobError(QStringLiteral("The video has no picture in that part."));
         }
-        flushPending(centiseconds(last - options_.from));
         writer_->finish();
         control_.report(1.0);
     }
@@ -146,22 +260,9 @@ class GifJob {
             if (!scaled_) {
                 scale();
             }
-            GifWriter::Frame next;
-            const int start = centiseconds(slotTime(nextSlot_) - options_.from);
-            if (coder_->encode(rgba_.data(), next)) {
-                flushPending(start);
-                pending_ = std::move(next);
-                pendingStart_ = start;
-            }
+            coding_->push(rgba_, centiseconds(slotTime(nextSlot_) - options_.from));
             ++nextSlot_;
             control_.report(std::min(0.99, double(nextSlot_) / double(slots_)));
-        }
-    }
-
-    void flushPending(int until) {
-        if (pending_) {
-            pending_->delay = std::max(1, until - pendingStart_);
-            writer_->add(*pending_);
         }
     }
 
@@ -180,10 +281,13 @@ class GifJob {
             scalerWidth_ = frame.width;
             scalerHeight_ = frame.height;
         }
-        uint8_t* planes[4] = {rgba_.data(), nullptr, nullptr, nullptr};
+        // A buffer of its own: the coding thread may still read the one before.
+        auto picture = std::make_shared<std::vector<uint8_t>>(size_t(width_) * height_ * 4);
+        uint8_t* planes[4] = {picture->data(), nullptr, nullptr, nullptr};
         int strides[4] = {width_ * 4, 0, 0, 0};
         ffmpeg().sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, planes,
                            strides);
+        rgba_ = std::move(picture);
         scaled_ = true;
     }
 
@@ -205,11 +309,11 @@ class GifJob {
     bool hasCurrent_ = false;
     int64_t currentTime_ = 0;
     bool scaled_ = false;
-    std::vector<uint8_t> rgba_;
+    CodingThread::Picture rgba_;
     std::optional<GifFrameCoder> coder_;
     std::optional<GifWriter> writer_;
-    std::optional<GifWriter::Frame> pending_;
-    int pendingStart_ = 0;
+    // After the coder and the writer, so that it stops before they go.
+    std::optional<CodingThread> coding_;
 };
 
 }  // namespace
