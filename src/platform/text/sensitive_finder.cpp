@@ -25,12 +25,13 @@ struct Match {
     qsizetype end;
 };
 
+// Recognition sometimes reads a gap after a prefix's "_" or "-": one space is let through.
 const QRegularExpression& keyPattern() {
     static const QRegularExpression pattern(QStringLiteral(
-        "(?<![A-Za-z0-9_])(?:gh[pousr]_[A-Za-z0-9]{20,}|github_pat_[A-Za-z0-9_]{20,}"
-        "|xox[abposr]-[A-Za-z0-9-]{10,}|(?:AKIA|ASIA)[A-Z0-9]{16}"
-        "|[rs]k_(?:live|test)_[A-Za-z0-9]{10,}|pk_live_[A-Za-z0-9]{10,}|AIza[A-Za-z0-9_-]{30,}"
-        "|glpat-[A-Za-z0-9_-]{20,}|sk-[A-Za-z0-9_-]{20,}|npm_[A-Za-z0-9]{30,}"
+        "(?<![A-Za-z0-9_])(?:gh[pousr]_ ?[A-Za-z0-9]{20,}|github_pat_ ?[A-Za-z0-9_]{20,}"
+        "|xox[abposr]- ?[A-Za-z0-9-]{10,}|(?:AKIA|ASIA)[A-Z0-9]{16}"
+        "|[rs]k_(?:live|test)_ ?[A-Za-z0-9]{10,}|pk_live_ ?[A-Za-z0-9]{10,}|AIza[A-Za-z0-9_-]{30,}"
+        "|glpat- ?[A-Za-z0-9_-]{20,}|sk- ?[A-Za-z0-9_-]{20,}|npm_ ?[A-Za-z0-9]{30,}"
         "|eyJ[A-Za-z0-9_-]{10,}\\.[A-Za-z0-9_-]{10,}\\.[A-Za-z0-9_-]{10,})"));
     return pattern;
 }

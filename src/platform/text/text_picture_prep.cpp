@@ -10,7 +10,7 @@ namespace tandrel {
 namespace {
 
 // Screen text reads best with capitals about this many pixels high.
-constexpr int kWantedLineHeight = 40;
+constexpr int kWantedLineHeight = 32;
 // Tiles whose ground is judged on its own: small enough for a panel or a terminal inside a
 // light window, large enough to hold more ground than text.
 constexpr int kTile = 24;

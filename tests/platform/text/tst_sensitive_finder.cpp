@@ -59,6 +59,9 @@ class SensitiveFinderTest : public QObject {
                                      << "xoxb-2048-1234567890-AbCdEfGh" << 1;
         QTest::newRow("Stripe key") << "sk_live_4eC39HqLyjWDarjtT1zdp7dc" << none << 1
                                     << Kind::Key << "sk_live_4eC39HqLyjWDarjtT1zdp7dc" << 1;
+        QTest::newRow("key read with a gap") << "API key: sk_live_ 4eC39HqLyjWDarjtT1zdp7dc" << none
+                                             << 1 << Kind::Key
+                                             << "sk_live_ 4eC39HqLyjWDarjtT1zdp7dc" << 2;
         QTest::newRow("random token") << "Authorization: Bearer q8Zr2Lw9XkT4vN7bP1sYd6Hj3Fm0Ca"
                                       << none << 1 << Kind::Key
                                       << "q8Zr2Lw9XkT4vN7bP1sYd6Hj3Fm0Ca" << 1;
