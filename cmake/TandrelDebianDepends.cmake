@@ -1,5 +1,5 @@
 # The Debian dependencies of the libraries src/libload opens on first use (libmpv, FFmpeg,
-# libpulse, libpipewire, libcrypto, libimagequant, giflib). dpkg-shlibdeps cannot see them, since nothing links them; each is named here the
+# libpulse, libpipewire, libcrypto, libimagequant, giflib, libtesseract). dpkg-shlibdeps cannot see them, since nothing links them; each is named here the
 # way dpkg-shlibdeps would: the package that ships the soname and the minimum version of its
 # shlibs entry, read from this machine's dpkg database.
 find_package(PkgConfig REQUIRED)
@@ -50,7 +50,7 @@ function(tandrel_dlopened_depends out)
   _tandrel_major(crypto "${OPENSSL_VERSION}")
   # The soname versions of libpulse and libpipewire are not their releases': 0 since the start.
   set(pairs "libmpv ${mpv}" "libcrypto ${crypto}" "libpulse 0" "libpipewire-0.3 0"
-    "libimagequant 0" "libgif 7")
+    "libimagequant 0" "libgif 7" "libtesseract 5")
   foreach(lib avutil swscale swresample avcodec avformat avdevice)
     _tandrel_major(major "${TANDREL_DLOPENED_lib${lib}_VERSION}")
     list(APPEND pairs "lib${lib} ${major}")

@@ -18,11 +18,13 @@ for package in libqt6widgets6 libqt6network6 libstdc++6 libc6; do
   grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 # ... and named for what it opens on first use.
-for package in libmpv2 libavcodec59 libavformat59 libavdevice59 libswscale6 libavutil57 libssl3; do
+for package in libmpv2 libavcodec59 libavformat59 libavdevice59 libswscale6 libavutil57 libssl3 \
+    libtesseract5; do
   grep -q "\b$package (>= [^)]*)" <<<"$depends" || fail "Depends lacks a versioned $package: $depends"
 done
 recommends=$(field Recommends)
 grep -q gnome-keyring <<<"$recommends" || fail "Recommends lacks a Secret Service provider"
+grep -q "\btesseract-ocr-eng\b" <<<"$recommends" || fail "Recommends lacks English text data"
 # Qt loads its plugins itself, so no library names them: the package that ships each plugin here
 # stands in the field, Wayland's among the recommended (an X11 desktop needs none of it).
 while read -r plugin name; do
