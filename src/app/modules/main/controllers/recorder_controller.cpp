@@ -12,6 +12,7 @@
 #include "app/core/utils/sub_window_opener.h"
 #include "app/core/values/app_constanst.h"
 #include "app/core/values/app_utils.h"
+#include "app/data/local/recording_input_settings.h"
 #include "app/data/local/recording_sound_settings.h"
 #include "app/data/model/recorder.h"
 #include "app/data/model/tabs.h"
@@ -293,6 +294,7 @@ QCoro::Task<> RecorderController::callStart() {
     if (recordsMicrophone()) {
         arguments.insert(QLatin1String(recorder_key::kSoundDevice), soundMicrophone_);
     }
+    RecordingInputSettings(StorageBox::open()).addTo(arguments);
     QString method = QLatin1String(recorder_method::kStartRecordEntireScreen);
     if (isWindowType()) {
         method = QLatin1String(recorder_method::kStartRecordScreen);

@@ -19,8 +19,11 @@
 #include "app/modules/main/views/interrupted_recording_offer.h"
 #include "app/modules/main/widget/modal_record_type.h"
 #include "app/modules/main/widget/modal_select_window.h"
+#include "app/modules/main/widget/password_focus_watch.h"
+#include "app/modules/main/widget/record_input_options.h"
 #include "app/modules/main/widget/record_sound_picker.h"
 #include "platform/notices.h"
+#include "platform/storage_box.h"
 #include "platform/window/window_manager.h"
 #include "screenrecorder/portal_recorder_channel.h"
 #include "screenrecorder/recorder_messages.h"
@@ -60,6 +63,14 @@ RecorderView::RecorderView(QWidget* parent)
     soundPicker_ = new RecordSoundPicker(area);
     column->addWidget(soundPicker_);
     meter_ = new SoundLevelMeter(this);
+    inputOptions_ = new RecordInputOptions(StorageBox::open(), area);
+    column->addWidget(inputOptions_);
+    if (qobject_cast<PortalRecorderChannel*>(channel_.get())) {
+        inputOptions_->setUnavailable(
+            QStringLiteral("Not available on Wayland: the desktop does not let a program read "
+                           "the clicks and keys meant for other programs."));
+    }
+    PasswordFocusWatch::install();
 
     overlayNotice_ = new QLabel(
         QStringLiteral("This desktop does not let a window stay above the others, so recordings "
@@ -131,6 +142,13 @@ RecorderView::RecorderView(QWidget* parent)
                 &RecorderController::onRecordingEnded, Qt::UniqueConnection);
         connect(recorder, &ScreenRecorderChannel::soundLevelChanged, controller_.get(),
                 &RecorderController::setSoundLevel);
+        connect(recorder, &ScreenRecorderChannel::inputUnavailable, this,
+                [](const QString& message) {
+                    Notices::instance().show(
+                        QStringLiteral("Clicks and keys not shown"),
+                        message + QStringLiteral(". The recording goes on without them."),
+                        Notices::kRed);
+                });
         connect(recorder, &ScreenRecorderChannel::soundSourceLost, this, [] {
             Notices::instance().show(
                 QStringLiteral("Sound source lost"),

@@ -17,6 +17,7 @@ class InterruptedRecordingOffer;
 class MethodChannel;
 class ModalRecordType;
 class ModalSelectWindow;
+class RecordInputOptions;
 class RecordSoundPicker;
 class SoundLevelMeter;
 
@@ -43,6 +44,8 @@ class RecorderView : public FileTabView {
     ModalRecordType* typePicker() const { return typePicker_; }
     ModalSelectWindow* windowPicker() const { return windowPicker_; }
     RecordSoundPicker* soundPicker() const { return soundPicker_; }
+    // Show clicks, keys and typing; disabled with the reason where input cannot be read.
+    RecordInputOptions* inputOptions() const { return inputOptions_; }
     QToolButton* refreshButton() const { return refresh_; }
     QPushButton* recordButton() const { return recordButton_; }
     QLabel* timeLabel() const { return time_; }
@@ -78,6 +81,7 @@ class RecorderView : public FileTabView {
     QWidget* windowRow_ = nullptr;
     ModalSelectWindow* windowPicker_ = nullptr;
     RecordSoundPicker* soundPicker_ = nullptr;
+    RecordInputOptions* inputOptions_ = nullptr;
     SoundLevelMeter* meter_ = nullptr;
     // The microphone the meter listens to; null while it does not.
     QString meteredMicrophone_;
