@@ -15,10 +15,34 @@ namespace {
 constexpr int kCommonRow = 4;
 // Offsets tried pixel by pixel, most votes first.
 constexpr int kCandidates = 8;
+// Qt hashes long byte runs with the processor's AES instructions only when seeded.
+constexpr size_t kHashSeed = 0x9e3779b9;
 
-// What is kept is stored without the unused alpha byte: three quarters of the memory.
-QImage kept(const QImage& rows) {
-    return rows.convertToFormat(QImage::Format_RGB888);
+// One row of 32-bit pixels as the 24-bit bytes kept.
+void packRow(const QRgb* pixels, uchar* to, int width) {
+    for (int x = 0; x < width; ++x, to += 3) {
+        to[0] = uchar(pixels[x] >> 16);
+        to[1] = uchar(pixels[x] >> 8);
+        to[2] = uchar(pixels[x]);
+    }
+}
+
+// What is kept is stored without the unused alpha byte: three quarters of the memory. Rows
+// [top, top + rows) of a 32-bit image, in one allocation.
+QImage kept(const QImage& image, int top, int rows) {
+    if (image.format() == QImage::Format_RGB888) {
+        return image.copy(0, top, image.width(), rows);
+    }
+    QImage packed(image.width(), rows, QImage::Format_RGB888);
+    for (int y = 0; y < rows; ++y) {
+        packRow(reinterpret_cast<const QRgb*>(image.constScanLine(top + y)), packed.scanLine(y),
+                image.width());
+    }
+    return packed;
+}
+
+QImage kept(const QImage& image) {
+    return kept(image, 0, image.height());
 }
 
 }  // namespace
@@ -29,7 +53,7 @@ ScrollStitcher::Hashes ScrollStitcher::rowHashes(const QImage& image) {
     Hashes hashes(image.height());
     const size_t bytes = size_t(image.width()) * 4;
     for (int y = 0; y < image.height(); ++y) {
-        hashes[y] = qHashBits(image.constScanLine(y), bytes);
+        hashes[y] = qHashBits(image.constScanLine(y), bytes, kHashSeed);
     }
     return hashes;
 }
@@ -60,11 +84,58 @@ qint64 ScrollStitcher::tolerance(int width, int rows) {
     return std::max<qint64>(64, qint64(width) * rows / 500);
 }
 
-bool ScrollStitcher::same(const QImage& grab) const {
-    const int top = bandsKnown_ ? header_ : 0;
-    const int rows = grab.height() - top - (bandsKnown_ ? footer_ : 0);
+qint64 ScrollStitcher::differingFromKept(const QImage& grab, int grabRow, int keptRow,
+                                         int rows, qint64 limit) const {
+    // Where the stripe holding keptRow starts; the rows asked for are near the end.
+    int stripe = int(body_.size()) - 1;
+    int start = bodyHeight_ - body_[stripe].height();
+    while (start > keptRow && stripe > 0) {
+        --stripe;
+        start -= body_[stripe].height();
+    }
+    const int width = grab.width();
+    const size_t bytes = size_t(width) * 3;
+    std::vector<uchar> row(bytes);  // one row at a time: stays in the cache
+    qint64 count = 0;
+    for (int y = 0; y < rows; ++y) {
+        while (keptRow + y >= start + body_[stripe].height()) {
+            start += body_[stripe].height();
+            ++stripe;
+        }
+        const uchar* kept = body_[stripe].constScanLine(keptRow + y - start);
+        const uchar* mine = row.data();
+        packRow(reinterpret_cast<const QRgb*>(grab.constScanLine(grabRow + y)), row.data(), width);
+        if (std::memcmp(mine, kept, bytes) == 0) {
+            continue;
+        }
+        for (size_t x = 0; x < bytes; x += 3) {
+            if (mine[x] != kept[x] || mine[x + 1] != kept[x + 1] || mine[x + 2] != kept[x + 2]) {
+                if (++count > limit) {
+                    return count;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+bool ScrollStitcher::same(const QImage& grab, const Hashes& hashes) const {
+    // A grab that moved shares few rows with the previous one at the same place: no need to
+    // compare its pixels.
+    int sameRows = 0;
+    for (int y = 0; y < int(hashes.size()); ++y) {
+        sameRows += hashes[y] == previousHashes_[y] ? 1 : 0;
+    }
+    if (sameRows < int(hashes.size()) * 3 / 4) {
+        return false;
+    }
+    if (!bandsKnown_) {
+        const qint64 limit = tolerance(grab.width(), grab.height());
+        return differingPixels(first_, 0, grab, 0, grab.height(), limit) <= limit;
+    }
+    const int rows = grab.height() - header_ - footer_;
     const qint64 limit = tolerance(grab.width(), rows);
-    return differingPixels(previous_, top, grab, top, rows, limit) <= limit;
+    return differingFromKept(grab, header_, bodyHeight_ - rows, rows, limit) <= limit;
 }
 
 int ScrollStitcher::height() const {
@@ -86,21 +157,20 @@ ScrollStitcher::Step ScrollStitcher::add(const QImage& input) {
         width_ = grab.width();
         if (grab.height() >= maxHeight_) {
             closed_ = true;
-            first_ = kept(grab.copy(0, 0, width_, maxHeight_));
+            first_ = kept(grab, 0, maxHeight_);
             return Step::Full;
         }
         first_ = grab;
-        previous_ = grab;
         previousHashes_ = rowHashes(grab);
         return Step::Added;
     }
-    if (grab.size() != previous_.size()) {
+    if (grab.width() != width_ || grab.height() != int(previousHashes_.size())) {
         return Step::NoMatch;
     }
-    if (same(grab)) {
+    const Hashes hashes = rowHashes(grab);
+    if (same(grab, hashes)) {
         return Step::Unchanged;
     }
-    const Hashes hashes = rowHashes(grab);
     if (!bandsKnown_) {
         findBands(hashes);
     }
@@ -112,8 +182,7 @@ ScrollStitcher::Step ScrollStitcher::add(const QImage& input) {
     ++grabs_;
     lastShift_ = shift;
     const int bodyRows = grab.height() - header_ - footer_;
-    const Step step = append(kept(grab.copy(0, header_ + bodyRows - shift, width_, shift)));
-    previous_ = grab;
+    const Step step = append(kept(grab, header_ + bodyRows - shift, shift));
     previousHashes_ = hashes;
     return step;
 }
@@ -137,10 +206,10 @@ void ScrollStitcher::findBands(const Hashes& next) {
     header_ = std::max(0, top);
     footer_ = bottom;
     bandsKnown_ = true;
-    headerRows_ = kept(first_.copy(0, 0, width_, header_));
-    footerRows_ = kept(first_.copy(0, rows - footer_, width_, footer_));
+    headerRows_ = kept(first_, 0, header_);
+    footerRows_ = kept(first_, rows - footer_, footer_);
     const int bodyRows = rows - header_ - footer_;
-    body_.append(kept(first_.copy(0, header_, width_, bodyRows)));
+    body_.append(kept(first_, header_, bodyRows));
     bodyHeight_ = bodyRows;
     first_ = QImage();
 }
@@ -186,7 +255,8 @@ int ScrollStitcher::findShift(const QImage& next, const Hashes& nextHashes) cons
             break;
         }
         const qint64 limit = tolerance(next.width(), overlap);
-        if (differingPixels(previous_, header_ + d, next, header_, overlap, limit) <= limit) {
+        const int previousTop = bodyHeight_ - bodyRows;  // the previous grab's first kept row
+        if (differingFromKept(next, header_, previousTop + d, overlap, limit) <= limit) {
             return d;
         }
     }

@@ -43,8 +43,11 @@ class ScrollStitcher {
     // counting until the limit is passed.
     static qint64 differingPixels(const QImage& one, int a, const QImage& other, int b, int rows,
                                   qint64 limit);
+    // The same against rows of what was kept, from the scrolled part's row `keptRow` on.
+    qint64 differingFromKept(const QImage& grab, int grabRow, int keptRow, int rows,
+                             qint64 limit) const;
     static qint64 tolerance(int width, int rows);
-    bool same(const QImage& grab) const;
+    bool same(const QImage& grab, const Hashes& hashes) const;
     void findBands(const Hashes& next);
     int findShift(const QImage& next, const Hashes& nextHashes) const;
     Step append(const QImage& rows);
@@ -57,8 +60,9 @@ class ScrollStitcher {
     int lastShift_ = 0;
     bool bandsKnown_ = false;
     bool closed_ = false;
+    // The first grab until the second shows its bands; afterwards the previous grab's rows
+    // are the last of the kept ones, and only their hashes are held.
     QImage first_;
-    QImage previous_;
     Hashes previousHashes_;
     QImage headerRows_;
     QImage footerRows_;
