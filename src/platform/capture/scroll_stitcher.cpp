@@ -15,8 +15,29 @@ namespace {
 constexpr int kCommonRow = 4;
 // Offsets tried pixel by pixel, most votes first.
 constexpr int kCandidates = 8;
-// Qt hashes long byte runs with the processor's AES instructions only when seeded.
-constexpr size_t kHashSeed = 0x9e3779b9;
+// A row's fingerprint: four independent multiply-xor lanes over 8-byte words, several times
+// faster on a screen row than a general-purpose hash; rows are compared exactly afterwards.
+quint64 rowHash(const uchar* bytes, size_t length) {
+    constexpr quint64 kPrime = 0x9e3779b97f4a7c15ull;
+    quint64 lanes[4] = {1, 2, 3, 4};
+    size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            quint64 word;
+            std::memcpy(&word, bytes + i + lane * 8, 8);
+            lanes[lane] = (lanes[lane] ^ word) * kPrime;
+        }
+    }
+    quint64 tail = length;
+    for (; i < length; ++i) {
+        tail = (tail ^ bytes[i]) * kPrime;
+    }
+    quint64 hash = tail;
+    for (const quint64 lane : lanes) {
+        hash = (hash ^ (lane >> 29) ^ lane) * kPrime;
+    }
+    return hash ^ (hash >> 32);
+}
 
 // One row of 32-bit pixels as the 24-bit bytes kept.
 void packRow(const QRgb* pixels, uchar* to, int width) {
@@ -53,7 +74,7 @@ ScrollStitcher::Hashes ScrollStitcher::rowHashes(const QImage& image) {
     Hashes hashes(image.height());
     const size_t bytes = size_t(image.width()) * 4;
     for (int y = 0; y < image.height(); ++y) {
-        hashes[y] = qHashBits(image.constScanLine(y), bytes, kHashSeed);
+        hashes[y] = rowHash(image.constScanLine(y), bytes);
     }
     return hashes;
 }
