@@ -340,10 +340,19 @@ void CrashTest::actAndKill(ProgramProcess& program, QRandomGenerator& random, in
     if (!sharing && random.bounded(100) < 35) {
         const QString refused = program.callBus(QStringLiteral("Record"), {QStringLiteral("screen")});
         QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("round %1: record: %2").arg(round).arg(refused)));
+        // The recording starts after its countdown, with its file.
+        const QString folder = session_->documents() + QStringLiteral("/tandrel/recorder");
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return !QDir(folder).entryList({QStringLiteral(".*.part")},
+                                                        QDir::Files | QDir::Hidden).isEmpty();
+                     },
+                     20000),
+                 qPrintable(QStringLiteral("round %1: the recording did not start").arg(round)));
         recording.start();
     }
     QTest::qWait(int(sharing              ? random.bounded(0, 1500)
-                     : recording.isValid() ? random.bounded(800, 6000)
+                     : recording.isValid() ? random.bounded(200, 5000)
                                            : random.bounded(200, 4000)));
     rememberQueued();
     program.killHard();
