@@ -15,7 +15,8 @@ void resolveAll(LibrarySet& libraries, ImagequantApi& api) {
 const LazyApi<ImagequantApi>& lazyImagequant() {
     // Its soname has stayed at 0 through the 2.x releases.
     static const LazyApi<ImagequantApi> api("the palette library (libimagequant)",
-                                            {"libimagequant.so.0"}, &resolveAll);
+                                            {"libgomp.so.1", "libimagequant.so.0"},
+                                            &resolveAll);
     return api;
 }
 

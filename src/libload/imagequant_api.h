@@ -1,16 +1,20 @@
 #pragma once
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <QString>
 
 // Every libimagequant function the GIF export calls, reached through a table so that only a
-// process that exports a GIF opens the library.
+// process that exports a GIF opens the library; and the thread count of the OpenMP runtime it
+// runs on (its threads spin while they wait: beside the decoder's threads, one does the same
+// work with far less processor time).
 #define TANDREL_IMAGEQUANT_FUNCTIONS(X)                                                           \
     X(liq_attr_create) X(liq_attr_destroy) X(liq_set_max_colors) X(liq_set_speed)                \
     X(liq_set_quality) X(liq_image_create_rgba) X(liq_image_add_fixed_color)                     \
     X(liq_image_destroy) X(liq_image_quantize) X(liq_set_dithering_level)                        \
-    X(liq_get_palette) X(liq_write_remapped_image) X(liq_result_destroy)
+    X(liq_get_palette) X(liq_write_remapped_image) X(liq_result_destroy)                       \
+    X(omp_set_num_threads)
 
 namespace tandrel {
 

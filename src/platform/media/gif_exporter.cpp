@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "libload/imagequant_api.h"
 #include "platform/media/gif_frame_coder.h"
 #include "platform/media/gif_writer.h"
 #include "platform/media/media_input.h"
@@ -85,6 +86,8 @@ class CodingThread {
     };
 
     void run() {
+        // Palettes and dithering on this thread alone: the decoder's threads take the others.
+        imagequant().omp_set_num_threads(1);
         for (;;) {
             Item item;
             {
