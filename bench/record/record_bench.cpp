@@ -6,6 +6,8 @@
 //                                        records the whole screen into <path> for <seconds>
 //                                        through the screen recorder channel, with the channel's
 //                                        "sound" and "soundDevice" when given
+//   record_bench record --region <x> <y> <width> <height> <path> <seconds>
+//                                        records that area of the screen the same way
 #include <qcoro/qcorotask.h>
 #include <QApplication>
 #include <QTest>
@@ -36,15 +38,21 @@ bool succeeded(const tandrel::MethodResult& result, const char* what) {
     return result.isSuccess();
 }
 
-int record(const QString& path, int seconds, const QString& sound, const QString& device) {
+int record(const QString& path, int seconds, const QString& sound, const QString& device,
+           const QRect& region = {}) {
     tandrel::ScreenRecorderChannel channel;
     QVariantMap arguments{{"path", path}};
     if (!sound.isEmpty()) {
         arguments.insert("sound", sound);
         arguments.insert("soundDevice", device);
     }
-    if (!succeeded(QCoro::waitFor(channel.invokeMethod("startRecordEntireScreen", arguments)),
-                   "start")) {
+    QString start = "startRecordEntireScreen";
+    if (!region.isEmpty()) {
+        start = "startRecordRegion";
+        arguments.insert({{"x", region.x()}, {"y", region.y()}, {"width", region.width()},
+                          {"height", region.height()}});
+    }
+    if (!succeeded(QCoro::waitFor(channel.invokeMethod(start, arguments)), "start")) {
         return 1;
     }
     QTest::qWait(seconds * 1000);
@@ -76,7 +84,13 @@ int main(int argc, char** argv) {
         arguments[4] == "--device") {
         return record(arguments[6], qMax(1, arguments[7].toInt()), arguments[3], arguments[5]);
     }
+    if (arguments.size() == 9 && arguments[1] == "record" && arguments[2] == "--region") {
+        const QRect region(arguments[3].toInt(), arguments[4].toInt(), arguments[5].toInt(),
+                           arguments[6].toInt());
+        return record(arguments[7], qMax(1, arguments[8].toInt()), {}, {}, region);
+    }
     std::fprintf(stderr, "usage: record_bench scene | beep-flash <output> | "
-                         "record [--sound <sound> --device <device>] <path> <seconds>\n");
+                         "record [--sound <sound> --device <device> | --region <x> <y> <width> "
+                         "<height>] <path> <seconds>\n");
     return 2;
 }

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -158,6 +159,11 @@ void MyApp::initSystemTray() {
     }
     updateTrayEntries();
     connect(menu, &QMenu::aboutToShow, this, &MyApp::updateTrayEntries);
+    // The recording's time and pause show in its entries while the menu is open.
+    auto* trayTick = new QTimer(tray_);
+    trayTick->setInterval(1000);
+    connect(trayTick, &QTimer::timeout, this, &MyApp::updateTrayEntries);
+    trayTick->start();
     menu->addSeparator();
     // Shown while a delayed screenshot counts down: the window may be out of sight then.
     QAction* cancelCapture = menu->addAction(QStringLiteral("Cancel screenshot"));
@@ -193,15 +199,25 @@ void MyApp::updateTrayEntries() {
     auto& container = Container::instance();
     const bool recording = container.hasInstance<RecorderController>() &&
                            container.find<RecorderController>()->isRecording();
+    const bool paused = recording && container.find<RecorderController>()->isPaused();
+    // The time in the file so far: a pause does not count.
+    const QString elapsed =
+        recording ? QStringLiteral(" (%1%2)").arg(paused ? QStringLiteral("Paused, ") : QString(),
+                                                  container.find<RecorderController>()->formatedTime())
+                  : QString();
     for (const auto& [name, entry] : trayEntries_) {
         const ShortcutSettings::Action* action = ShortcutSettings::action(name);
         const QKeySequence keys = shortcuts_ && shortcuts_->state(name) == ShortcutState::Active
                                       ? shortcuts_->keys(name)
                                       : QKeySequence();
         // The recording entry starts a recording or stops the running one.
-        const QString label = recording && name == QLatin1String("toggleRecording")
-                                  ? QStringLiteral("Stop recording")
-                                  : action->label;
+        QString label = recording && name == QLatin1String("toggleRecording")
+                            ? QStringLiteral("Stop recording") + elapsed
+                            : action->label;
+        if (action->request.pause) {
+            label = (paused ? QStringLiteral("Resume recording") : action->label) + elapsed;
+            entry->setEnabled(recording);
+        }
         // The menu shows what follows a tab as the entry's shortcut.
         entry->setText(keys.isEmpty() ? label
                                       : label + QLatin1Char('\t') +

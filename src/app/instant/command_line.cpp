@@ -21,8 +21,12 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments) {
                        "  capture region|window|screen    take a screenshot\n"
                        "  capture scroll                  scroll a window or area and take it "
                        "whole (X11)\n"
-                       "  record screen|window            start a recording, or stop the "
-                       "running one"));
+                       "  record screen|window|region     start a recording, or stop the "
+                       "running one\n"
+                       "  record last-region              record the last area of these "
+                       "monitors again\n"
+                       "  record pause                    pause the running recording, or "
+                       "resume it"));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
@@ -85,28 +89,31 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments) {
         return failure(QStringLiteral("Unknown command '%1': use capture or record").arg(command));
     }
     const bool capturing = command == QLatin1String("capture");
-    const QString choices = capturing ? QStringLiteral("region, window or screen")
-                                      : QStringLiteral("screen or window");
+    const QString choices =
+        capturing ? QStringLiteral("region, window or screen")
+                  : QStringLiteral("screen, window, region, last-region or pause");
     if (words.size() < 2) {
         return failure(QStringLiteral("%1 needs what to take: %2").arg(command, choices));
     }
     if (words.size() > 2) {
         return failure(QStringLiteral("Unexpected argument '%1'").arg(words.at(2)));
     }
-    const auto target = capturing ? InstantRequest::captureTarget(words.at(1))
-                                  : InstantRequest::recordTarget(words.at(1));
+    if (!capturing) {
+        if (!InstantRequest::readRecordWord(words.at(1), request)) {
+            return failure(QStringLiteral("Unknown %1 target '%2': use %3")
+                               .arg(command, words.at(1), choices));
+        }
+        if (captureOptions) {
+            return failure(QStringLiteral("--delay, --copy and --upload go with capture"));
+        }
+        return result;
+    }
+    const auto target = InstantRequest::captureTarget(words.at(1));
     if (!target) {
         return failure(
             QStringLiteral("Unknown %1 target '%2': use %3").arg(command, words.at(1), choices));
     }
     request.target = *target;
-    if (!capturing) {
-        if (captureOptions) {
-            return failure(QStringLiteral("--delay, --copy and --upload go with capture"));
-        }
-        request.action = InstantRequest::Action::Record;
-        return result;
-    }
     request.action = InstantRequest::Action::Capture;
     if (parser.isSet(delay)) {
         bool number = false;

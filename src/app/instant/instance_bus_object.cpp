@@ -101,15 +101,14 @@ void InstanceBusObject::Record(const QString& target) {
     if (!callerIsOurUser()) {
         return;
     }
-    const auto mode = InstantRequest::recordTarget(target);
-    if (!mode) {
+    InstantRequest request;
+    if (!InstantRequest::readRecordWord(target, request)) {
         sendErrorReply(QDBusError::InvalidArgs,
-                       QStringLiteral("target: '%1' is not screen or window").arg(target));
+                       QStringLiteral("target: '%1' is not screen, window, region, last-region or "
+                                      "pause")
+                           .arg(target));
         return;
     }
-    InstantRequest request;
-    request.action = InstantRequest::Action::Record;
-    request.target = *mode;
     dispatch(request);
 }
 

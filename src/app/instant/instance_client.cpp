@@ -57,7 +57,7 @@ QString send(const InstantRequest& request, const QDBusConnection& bus) {
             break;
         case InstantRequest::Action::Record:
             method = QStringLiteral("Record");
-            arguments = {InstantRequest::targetWord(request.target)};
+            arguments = {request.recordWord()};
             break;
         case InstantRequest::Action::Show:
             break;

@@ -105,7 +105,14 @@ QCoro::Task<QString> InstantCapture::carryOut(InstantRequest request) {
         title = QStringLiteral("Cannot take screenshot");
     } else if (request.action == InstantRequest::Action::Record) {
         const auto controller = findController<RecorderController>();
-        answer = co_await controller->toggleRecording(request.target);
+        // Not one co_await per branch of a conditional: GCC 12 runs both.
+        if (request.pause) {
+            auto pausing = controller->togglePause();
+            answer = co_await pausing;
+        } else {
+            auto toggling = controller->toggleRecording(request.target, request.sameArea);
+            answer = co_await toggling;
+        }
         title = QStringLiteral("Cannot record");
     }
     if (!answer.accepted()) {

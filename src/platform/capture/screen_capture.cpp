@@ -271,6 +271,21 @@ QCoro::Task<QRect> ScreenCapture::pickArea() {
     co_return *chosen;
 }
 
+QCoro::Task<QRect> ScreenCapture::chooseArea() {
+    if (busy_) {
+        error_ = "a screenshot is already being taken";
+        co_return QRect();
+    }
+    QPointer<ScreenCapture> self(this);
+    busy_ = true;
+    error_.clear();
+    const QRect area = co_await pickArea();
+    if (self) {
+        busy_ = false;
+    }
+    co_return area;
+}
+
 QCoro::Task<bool> ScreenCapture::captureScrolling(QString path) {
     const QString unavailable = scrollUnavailableReason();
     if (!unavailable.isEmpty()) {

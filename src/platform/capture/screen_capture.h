@@ -42,6 +42,12 @@ class ScreenCapture : public QObject {
     // errorString()). Nothing is written unless the answer is true.
     QCoro::Task<bool> capture(QString path, CaptureMode mode);
 
+    // An area the member frames on the frozen screens (the region overlay: its handles, keys,
+    // size readout and window snapping), in the screens' physical pixels (root-window pixels
+    // on X11), for something other than a screenshot; a null rect when cancelled or failed
+    // (then with errorString()). Counts as a capture: one at a time.
+    QCoro::Task<QRect> chooseArea();
+
     // Why the last capture failed; empty after a success or a cancel.
     QString errorString() const { return error_; }
     // What the member should know of the last capture that was taken (a scrolling capture

@@ -73,6 +73,33 @@ class CommandLineTest : public QObject {
         QVERIFY(!CommandLine::parse({"tandrel", "capture", "region"}).request.readText);
     }
 
+    // The recording's own words: an area (framed, or the last one again) and the pause; each
+    // reads back as it was typed, as the running program is sent it.
+    void recordRequests_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<CaptureMode>("target");
+        QTest::addColumn<bool>("sameArea");
+        QTest::addColumn<bool>("pause");
+        QTest::newRow("region") << "region" << CaptureMode::Region << false << false;
+        QTest::newRow("last region") << "last-region" << CaptureMode::Region << true << false;
+        QTest::newRow("pause") << "pause" << CaptureMode::Screen << false << true;
+        QTest::newRow("screen") << "screen" << CaptureMode::Screen << false << false;
+    }
+    void recordRequests() {
+        QFETCH(QString, word);
+        QFETCH(CaptureMode, target);
+        QFETCH(bool, sameArea);
+        QFETCH(bool, pause);
+        const auto result = CommandLine::parse({"tandrel", "record", word});
+        QVERIFY2(result.outcome == CommandLine::Outcome::Run, qPrintable(result.text));
+        QCOMPARE(result.request.action, InstantRequest::Action::Record);
+        QCOMPARE(result.request.target, target);
+        QCOMPARE(result.request.sameArea, sameArea);
+        QCOMPARE(result.request.pause, pause);
+        QCOMPARE(result.request.recordWord(), word);
+        QCOMPARE(result.request.describe(), "record " + word);
+    }
+
     void badInput_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
@@ -80,7 +107,8 @@ class CommandLineTest : public QObject {
         QTest::newRow("unknown command") << QStringList{"shoot"} << "Unknown command 'shoot'";
         QTest::newRow("capture without a target") << QStringList{"capture"} << "capture needs what to take: region, window or screen";
         QTest::newRow("unknown capture target") << QStringList{"capture", "desk"} << "Unknown capture target 'desk'";
-        QTest::newRow("record cannot take a region") << QStringList{"record", "region"} << "Unknown record target 'region': use screen or window";
+        QTest::newRow("unknown record target") << QStringList{"record", "desk"} << "Unknown record target 'desk': use screen, window, region, last-region or pause";
+        QTest::newRow("record cannot scroll") << QStringList{"record", "scroll"} << "Unknown record target 'scroll'";
         QTest::newRow("an argument too many") << QStringList{"capture", "screen", "now"} << "Unexpected argument 'now'";
         QTest::newRow("delay without a value") << QStringList{"capture", "screen", "--delay"} << "Missing value after '--delay'";
         QTest::newRow("delay not a number") << QStringList{"capture", "screen", "--delay", "soon"} << "Bad value 'soon' for --delay: not a number";

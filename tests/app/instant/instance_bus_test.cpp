@@ -81,6 +81,23 @@ class InstanceBusTest : public QObject {
         QVERIFY(!received_[0].readText);
     }
 
+    // An area, the last area again, and the pause reach the recorder as the command line's.
+    void recordingWordsBecomeRequests() {
+        for (const char* word : {"region", "last-region", "pause"}) {
+            const Call call = send({method("Record"), QStringLiteral("string:") + word});
+            QCOMPARE(call.exitCode, 0);
+        }
+        QCOMPARE(received_.size(), 3);
+        QCOMPARE(received_[0].target, CaptureMode::Region);
+        QVERIFY(!received_[0].sameArea && !received_[0].pause);
+        QCOMPARE(received_[1].target, CaptureMode::Region);
+        QVERIFY(received_[1].sameArea && !received_[1].pause);
+        QVERIFY(received_[2].pause);
+        for (const InstantRequest& request : received_) {
+            QCOMPARE(request.action, InstantRequest::Action::Record);
+        }
+    }
+
     // The area's text, not its picture.
     void captureTextIsARegionRead() {
         const Call call = send({method("CaptureText")});
@@ -104,8 +121,8 @@ class InstanceBusTest : public QObject {
         QTest::newRow("endless delay")
             << QStringList{method("Capture"), "string:screen", "double:1e300", "boolean:false", "boolean:false"}
             << "org.freedesktop.DBus.Error.InvalidArgs: delay_seconds:";
-        QTest::newRow("a region cannot be recorded")
-            << QStringList{method("Record"), "string:region"}
+        QTest::newRow("unknown record target")
+            << QStringList{method("Record"), "string:desk"}
             << "org.freedesktop.DBus.Error.InvalidArgs: target:";
         QTest::newRow("arguments of the wrong type")
             << QStringList{method("Capture"), "int32:3"} << "org.freedesktop.DBus.Error.UnknownMethod";

@@ -11,13 +11,17 @@
 
 #include "app/core/values/app_constanst.h"
 #include "app/data/data_layer.h"
+#include "app/data/local/last_region_settings.h"
+#include "app/modules/main/controllers/recording_area_chooser.h"
 #include "app/instant/instance_bus.h"
 #include "app/instant/instant_capture.h"
 #include "app/modules/main/controllers/recorder_controller.h"
 #include "app/routes/app_pages.h"
 #include "app_session.h"
 #include "client_list.h"
+#include "platform/media/media_probe.h"
 #include "platform/multi_window.h"
+#include "platform/storage_box.h"
 #include "platform/router.h"
 #include "recording_window.h"
 
@@ -27,7 +31,7 @@ using tandrel::test::ClientList;
 using tandrel::test::NoticeLog;
 using tandrel::test::RecordingWindow;
 
-enum class Moment { CountingDown, LookingForTheFile, NoWindow };
+enum class Moment { CountingDown, LookingForTheFile, NoWindow, NoAreaKept, TinyAreaKept, Idle };
 Q_DECLARE_METATYPE(Moment)
 
 namespace {
@@ -129,6 +133,14 @@ class RecordRequestsTest : public QObject {
             << Moment::LookingForTheFile << "screen" << "The last recording is still being saved.";
         QTest::newRow("no window to record")
             << Moment::NoWindow << "window" << "There is no window to record.";
+        QTest::newRow("no area kept for these monitors")
+            << Moment::NoAreaKept << "last-region"
+            << "No area was recorded on this arrangement of monitors yet.";
+        QTest::newRow("an area too small")
+            << Moment::TinyAreaKept << "last-region"
+            << "The area is smaller than 16 × 16 pixels: choose a larger one.";
+        QTest::newRow("a pause with nothing recording")
+            << Moment::Idle << "pause" << "No recording is running.";
     }
     void refusedWithTheReason() {
         QFETCH(Moment, moment);
@@ -143,9 +155,15 @@ class RecordRequestsTest : public QObject {
             QVERIFY(!recorder_->isRecording());
         } else if (moment == Moment::LookingForTheFile) {
             recorder_->setIsAnnonationProccess(true);
-        } else {
+        } else if (moment == Moment::NoWindow) {
             clients.emplace(connection);
             clients->set({});
+        } else if (moment == Moment::NoAreaKept) {
+            StorageBox::open().remove(QString::fromLatin1(LastRegionSettings::kBoxKey));
+        } else if (moment == Moment::TinyAreaKept) {
+            LastRegionSettings(StorageBox::open())
+                .save(LastRegionSettings::layoutKey(RecordingAreaChooser::monitorLayout()),
+                      QRect(40, 40, 15, 300));
         }
         const QString pathBefore = recorder_->recorderPath();
 
@@ -181,6 +199,39 @@ class RecordRequestsTest : public QObject {
         QCOMPARE(Router::instance().currentRoute(), QString("/main"));
         QVERIFY(QFileInfo(recorder_->recorderPath()).isFile());
         QVERIFY(!recorder_->isUnderWay());
+    }
+
+    // The last area of these monitors is recorded again without framing it, with odd sides
+    // rounded down; the pause goes through the same road and is undone by it.
+    void recordsTheLastAreaAndPauses() {
+        LastRegionSettings(StorageBox::open())
+            .save(LastRegionSettings::layoutKey(RecordingAreaChooser::monitorLayout()),
+                  QRect(60, 80, 321, 241));
+        const Call start = record("last-region");
+        QVERIFY2(start.exitCode == 0, qPrintable(start.output));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder_->isRecording(), 8000);
+        QCOMPARE(recorder_->getRecordType(), QString("REGION"));
+        QCOMPARE(recorder_->recordedArea(), QRect(60, 80, 320, 240));
+        QTest::qWait(600);
+        const Call pause = record("pause");
+        QVERIFY2(pause.exitCode == 0, qPrintable(pause.output));
+        QVERIFY(recorder_->isPaused());
+        const int elapsed = recorder_->elapsedSeconds();
+        QTest::qWait(1300);
+        // The time shown leaves the pause out.
+        QCOMPARE(recorder_->elapsedSeconds(), elapsed);
+        const Call resume = record("pause");
+        QVERIFY2(resume.exitCode == 0, qPrintable(resume.output));
+        QVERIFY(!recorder_->isPaused());
+        QTest::qWait(600);
+        QSignalSpy settled(recorder_.get(), &RecorderController::recordingSettled);
+        QVERIFY(record("region").exitCode == 0);  // stops the running one, as any record does
+        QVERIFY(settled.wait(15000));
+        const MediaInfo info = MediaProbe::probe(recorder_->recorderPath());
+        QCOMPARE(info.status, MediaInfo::Status::Ok);
+        QCOMPARE(QSize(info.width, info.height), QSize(320, 240));
+        QVERIFY(recorder_->recordedArea().isEmpty());
+        QVERIFY(!recorder_->isPaused());
     }
 };
 

@@ -214,7 +214,8 @@ class RecordingTest : public QObject {
         MainWindow main;
         RecorderView* tab = main.tab;
         QVERIFY(tab);
-        QCOMPARE(tab->typePicker()->offeredTexts(), QStringList({"FULL SCREEN", "WINDOW (Beta)"}));
+        QCOMPARE(tab->typePicker()->offeredTexts(),
+                 QStringList({"FULL SCREEN", "WINDOW (Beta)", "REGION"}));
         QCOMPARE(tab->typePicker()->placeholderText(), QString("Select record type"));
         QCOMPARE(tab->typePicker()->currentIndex(), -1);
         QVERIFY(!tab->windowPicker()->isVisible());

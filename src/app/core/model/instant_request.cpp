@@ -15,7 +15,30 @@ std::optional<CaptureMode> InstantRequest::captureTarget(const QString& word) {
 std::optional<CaptureMode> InstantRequest::recordTarget(const QString& word) {
     if (word == QLatin1String("window")) return CaptureMode::Window;
     if (word == QLatin1String("screen")) return CaptureMode::Screen;
+    if (word == QLatin1String("region")) return CaptureMode::Region;
     return std::nullopt;
+}
+
+bool InstantRequest::readRecordWord(const QString& word, InstantRequest& request) {
+    request.action = Action::Record;
+    request.sameArea = word == QLatin1String("last-region");
+    request.pause = word == QLatin1String("pause");
+    if (request.sameArea || request.pause) {
+        request.target = request.sameArea ? CaptureMode::Region : CaptureMode::Screen;
+        return true;
+    }
+    const std::optional<CaptureMode> target = recordTarget(word);
+    if (target) {
+        request.target = *target;
+    }
+    return target.has_value();
+}
+
+QString InstantRequest::recordWord() const {
+    if (pause) {
+        return QStringLiteral("pause");
+    }
+    return sameArea ? QStringLiteral("last-region") : targetWord(target);
 }
 
 QString InstantRequest::targetWord(CaptureMode mode) {
@@ -45,7 +68,7 @@ QString InstantRequest::describe() const {
         case Action::Show:
             return QStringLiteral("show");
         case Action::Record:
-            return QStringLiteral("record ") + targetWord(target);
+            return QStringLiteral("record ") + recordWord();
         case Action::Capture:
             break;
     }
@@ -58,9 +81,6 @@ QString InstantRequest::describe() const {
     }
     if (upload) {
         text += QStringLiteral(" --upload");
-    }
-    if (readText) {
-        text += QStringLiteral(" --text");
     }
     if (readText) {
         text += QStringLiteral(" --text");

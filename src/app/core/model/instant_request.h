@@ -19,14 +19,20 @@ struct InstantRequest {
     bool upload = false;
     // Capture: the text of what was taken goes to the clipboard instead of a picture.
     bool readText = false;
-    // Capture: the text of what was taken goes to the clipboard instead of a picture.
-    bool readText = false;
+    // Record a region: the last area of this monitor layout again, without framing one.
+    bool sameArea = false;
+    // Record: pause the running recording, or resume the paused one, instead.
+    bool pause = false;
 
     static constexpr double kMaxDelaySeconds = 60;
 
     // "region", "window", "screen", "scroll" (capture) and "screen", "window" (record).
     static std::optional<CaptureMode> captureTarget(const QString& word);
     static std::optional<CaptureMode> recordTarget(const QString& word);
+    // A record request from its word: a target, "last-region" or "pause"; false for another.
+    static bool readRecordWord(const QString& word, InstantRequest& request);
+    // The word of a record request, as readRecordWord reads it.
+    QString recordWord() const;
     static QString targetWord(CaptureMode mode);
     // Why the delay is not one, or an empty text.
     static QString delayProblem(double seconds);

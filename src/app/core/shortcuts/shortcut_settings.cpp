@@ -20,10 +20,9 @@ InstantRequest copyTextOfRegion() {
     return request;
 }
 
-InstantRequest recordScreen() {
+InstantRequest recordOf(const QString& word) {
     InstantRequest request;
-    request.action = InstantRequest::Action::Record;
-    request.target = CaptureMode::Screen;
+    InstantRequest::readRecordWord(word, request);
     return request;
 }
 
@@ -47,8 +46,17 @@ const QList<ShortcutSettings::Action>& ShortcutSettings::actions() {
         {QStringLiteral("copyText"), QStringLiteral("Copy text from an area"), QKeySequence(),
          copyTextOfRegion(), QStringLiteral("capture region --text")},
         {QStringLiteral("toggleRecording"), QStringLiteral("Start recording"),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), recordScreen(),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), recordOf(QStringLiteral("screen")),
          QStringLiteral("record screen")},
+        // Unbound until the member picks keys: a global grab of a common combination would
+        // take it from every other program.
+        {QStringLiteral("recordRegion"), QStringLiteral("Record region"), QKeySequence(),
+         recordOf(QStringLiteral("region")), QStringLiteral("record region")},
+        {QStringLiteral("recordLastRegion"), QStringLiteral("Record the last region again"),
+         QKeySequence(), recordOf(QStringLiteral("last-region")),
+         QStringLiteral("record last-region")},
+        {QStringLiteral("pauseRecording"), QStringLiteral("Pause recording"), QKeySequence(),
+         recordOf(QStringLiteral("pause")), QStringLiteral("record pause")},
     };
     return list;
 }

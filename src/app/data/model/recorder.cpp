@@ -8,6 +8,8 @@ QString RECORDER_EXTENSION(RECORDER type) {
             return QStringLiteral("FULL SCREEN");
         case RECORDER::WINDOW:
             return QStringLiteral("WINDOW (Beta)");
+        case RECORDER::REGION:
+            return QStringLiteral("REGION");
     }
     return {};
 }
@@ -16,7 +18,7 @@ QList<RECORDER> offeredRecorders() {
 #ifdef Q_OS_MACOS
     return {RECORDER::FULLSCREEN};
 #else
-    return {RECORDER::FULLSCREEN, RECORDER::WINDOW};
+    return {RECORDER::FULLSCREEN, RECORDER::WINDOW, RECORDER::REGION};
 #endif
 }
 

@@ -6,9 +6,9 @@
 namespace tandrel {
 
 // The kinds of recording.
-enum class RECORDER { FULLSCREEN, WINDOW };
+enum class RECORDER { FULLSCREEN, WINDOW, REGION };
 
-// The display text of a record type ("FULL SCREEN", "WINDOW (Beta)").
+// The display text of a record type ("FULL SCREEN", "WINDOW (Beta)", "REGION").
 QString RECORDER_EXTENSION(RECORDER type);
 // The types this platform offers, in picker order.
 QList<RECORDER> offeredRecorders();

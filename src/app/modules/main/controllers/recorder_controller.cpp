@@ -17,11 +17,13 @@
 #include "app/data/model/recorder.h"
 #include "app/data/model/tabs.h"
 #include "app/modules/main/controllers/recorder_failure.h"
+#include "app/modules/main/controllers/recording_area_chooser.h"
 #include "flavors/app_logger.h"
 #include "platform/media/media_probe.h"
 #include "platform/notices.h"
 #include "platform/router.h"
 #include "platform/storage_box.h"
+#include "platform/window/region_marker.h"
 #include "platform/window/window_manager.h"
 #include "screenrecorder/method_channel.h"
 #include "screenrecorder/portal_recorder_channel.h"
@@ -79,6 +81,7 @@ void RecorderController::onCountdownTick() {
 
 void RecorderController::setIsRecording(bool recording) {
     isRecording_ = recording;
+    paused_ = false;
     elapsedSeconds_ = 0;
     stopTicking();
     if (recording) {
@@ -92,8 +95,11 @@ void RecorderController::setIsRecording(bool recording) {
         tick_ = new QTimer(this);
         tick_->setInterval(1000);
         connect(tick_, &QTimer::timeout, this, [this] {
-            ++elapsedSeconds_;
-            emit recordingChanged();
+            // The time shown is the time in the file: a pause does not count.
+            if (!paused_) {
+                ++elapsedSeconds_;
+                emit recordingChanged();
+            }
         });
         tick_->start();
     }
@@ -172,6 +178,10 @@ bool RecorderController::isWindowType() const {
     return recordType_ == RECORDER_EXTENSION(RECORDER::WINDOW);
 }
 
+bool RecorderController::isRegionType() const {
+    return recordType_ == RECORDER_EXTENSION(RECORDER::REGION);
+}
+
 void RecorderController::setUnderWay(bool underWay) {
     underWay_ = underWay;
     emit recordingChanged();
@@ -187,7 +197,8 @@ ActionAnswer RecorderController::busyRefusal() const {
     return ActionAnswer::accept();
 }
 
-QCoro::Task<ActionAnswer> RecorderController::toggleRecording(std::optional<CaptureMode> target) {
+QCoro::Task<ActionAnswer> RecorderController::toggleRecording(std::optional<CaptureMode> target,
+                                                              bool sameArea) {
     if (ActionAnswer busy = busyRefusal(); !busy.accepted()) {
         co_return busy;
     }
@@ -195,9 +206,15 @@ QCoro::Task<ActionAnswer> RecorderController::toggleRecording(std::optional<Capt
         stopRecording();
         co_return ActionAnswer::accept();
     }
+    if (sameArea) {
+        target = CaptureMode::Region;
+    }
     if (target) {
         const bool window = *target == CaptureMode::Window;
-        setRecorderType(RECORDER_EXTENSION(window ? RECORDER::WINDOW : RECORDER::FULLSCREEN));
+        const RECORDER type = window                             ? RECORDER::WINDOW
+                              : *target == CaptureMode::Region ? RECORDER::REGION
+                                                                 : RECORDER::FULLSCREEN;
+        setRecorderType(RECORDER_EXTENSION(type));
         if (window) {
             QPointer<RecorderController> self(this);
             auto listing = getWindowList();
@@ -220,8 +237,64 @@ QCoro::Task<ActionAnswer> RecorderController::toggleRecording(std::optional<Capt
     if (isWindowType() && windowSelected_.windowID == 0) {
         co_return ActionAnswer::refuse(QStringLiteral("There is no window to record."));
     }
+    clearArea();
+    if (isRegionType()) {
+        QPointer<RecorderController> self(this);
+        // Another request while the area is framed is refused as for a start.
+        setUnderWay(true);
+        auto refusal = std::make_shared<ActionAnswer>();
+        auto choosing = RecordingAreaChooser::choose(sameArea, refusal);
+        const QRect area = co_await choosing;
+        if (!self) {
+            co_return ActionAnswer::refuse(QStringLiteral("The recording screen was closed."));
+        }
+        if (area.isEmpty()) {
+            setUnderWay(false);
+            if (refusal->accepted()) {
+                co_return ActionAnswer::refuse(QStringLiteral("No area was chosen."));
+            }
+            Notices::instance().show(QStringLiteral("Cannot record"), refusal->refusal,
+                                     Notices::kRed);
+            co_return *refusal;
+        }
+        area_ = area;
+    }
     startScreenRecord();
     co_return ActionAnswer::accept();
+}
+
+void RecorderController::clearArea() {
+    area_ = QRect();
+    if (marker_) {
+        marker_->clear();
+    }
+}
+
+QCoro::Task<ActionAnswer> RecorderController::togglePause() {
+    if (!isRecording_ || stopping_) {
+        co_return ActionAnswer::refuse(QStringLiteral("No recording is running."));
+    }
+    QPointer<RecorderController> self(this);
+    const bool pausing = !paused_;
+    const std::shared_ptr<MethodChannel> recorder = channel();
+    auto call = recorder->invokeMethod(pausing ? QLatin1String(recorder_method::kPauseRecord)
+                                               : QLatin1String(recorder_method::kResumeRecord));
+    const MethodResult result = co_await call;
+    if (!self) {
+        co_return ActionAnswer::refuse(QStringLiteral("The recording screen was closed."));
+    }
+    if (result.isError()) {
+        co_return ActionAnswer::refuse(RecorderFailure::text(result.error()));
+    }
+    setPaused(pausing);
+    co_return ActionAnswer::accept();
+}
+
+void RecorderController::setPaused(bool paused) {
+    if (paused_ != paused) {
+        paused_ = paused;
+        emit recordingChanged();
+    }
 }
 
 QCoro::Task<> RecorderController::getWindowList() {
@@ -300,12 +373,25 @@ QCoro::Task<> RecorderController::callStart() {
         method = QLatin1String(recorder_method::kStartRecordScreen);
         arguments.insert(QLatin1String(recorder_key::kWindowId), windowSelected_.windowID);
         arguments.insert(QLatin1String(recorder_key::kTitle), windowSelected_.title);
+    } else if (isRegionType()) {
+        method = QLatin1String(recorder_method::kStartRecordRegion);
+        arguments.insert(QLatin1String(recorder_key::kX), area_.x());
+        arguments.insert(QLatin1String(recorder_key::kY), area_.y());
+        arguments.insert(QLatin1String(recorder_key::kWidth), area_.width());
+        arguments.insert(QLatin1String(recorder_key::kHeight), area_.height());
     }
     auto call = recorder->invokeMethod(method, arguments);
     const MethodResult result = co_await call;
+    if (self && result.isSuccess() && isRegionType() && !area_.isEmpty()) {
+        if (!marker_) {
+            marker_ = new RegionMarker(this);
+        }
+        marker_->mark(area_);
+    }
     if (!self || result.isSuccess()) {
         co_return;
     }
+    clearArea();
     // Nothing records: the overlay goes and the tab is as before.
     setIsRecording(false);
     endOverlay();
@@ -368,6 +454,7 @@ QCoro::Task<> RecorderController::stopScreenRecord() {
         startTimer_->deleteLater();
     }
     setIsRecording(false);
+    clearArea();
     const QString path = recorderPath_;
     auto call = recorder->invokeMethod(isWindowType()
                                            ? QLatin1String(recorder_method::kStopRecordScreen)
@@ -447,7 +534,7 @@ namespace {
 
 // Why the recording ended, in the member's words; empty when the stop tells it itself.
 QString endedText(ScreenRecorderChannel::EndReason reason, bool keptFile, bool windowRecording,
-                  bool desktopCast) {
+                  bool regionRecording, bool desktopCast) {
     using Reason = ScreenRecorderChannel::EndReason;
     const QString kept = QStringLiteral(" The recording ended there; what was recorded is kept.");
     if (reason == Reason::SourceEnded) {
@@ -456,6 +543,10 @@ QString endedText(ScreenRecorderChannel::EndReason reason, bool keptFile, bool w
                         ? QStringLiteral("The recorded window was closed, or the desktop stopped "
                                          "sharing it.")
                         : QStringLiteral("The desktop stopped sharing the screen.")) +
+                   kept;
+        }
+        if (regionRecording) {
+            return QStringLiteral("The monitor of the recorded area was unplugged or changed.") +
                    kept;
         }
         return (windowRecording ? QStringLiteral("The recorded window was closed.")
@@ -477,7 +568,8 @@ void RecorderController::onRecordingEnded(ScreenRecorderChannel::EndReason reaso
     }
     AppLogger().info(QStringLiteral("the recording ended by itself: ") + message);
     const bool desktopCast = qobject_cast<PortalRecorderChannel*>(channel().get()) != nullptr;
-    const QString text = endedText(reason, !path.isEmpty(), isWindowType(), desktopCast);
+    const QString text =
+        endedText(reason, !path.isEmpty(), isWindowType(), isRegionType(), desktopCast);
     if (!text.isEmpty()) {
         Notices::instance().show(QStringLiteral("Recording ended"), text, Notices::kRed);
     }
@@ -492,6 +584,7 @@ QCoro::Task<> RecorderController::openRecording(QString path) {
 
 void RecorderController::onClose() {
     stopTicking();
+    clearArea();
     UploadTabController::onClose();
 }
 

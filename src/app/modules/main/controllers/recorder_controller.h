@@ -19,6 +19,7 @@ class QTimer;
 namespace tandrel {
 
 class MethodChannel;
+class RegionMarker;
 
 // The "Record Videos" tab: its upload list is kept under "RECORD"; besides it, the recording
 // state shared by the tab and the on-recording overlay: the record type, the window to record,
@@ -29,6 +30,7 @@ class RecorderController : public UploadTabController {
     Q_PROPERTY(int countdown READ countdown NOTIFY recordingChanged)
     Q_PROPERTY(int elapsedSeconds READ elapsedSeconds NOTIFY recordingChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY recordingChanged)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY recordingChanged)
     Q_PROPERTY(bool isAnnonationProccess READ getAnnonationProccess NOTIFY recordingChanged)
     Q_PROPERTY(QString recordType READ getRecordType NOTIFY selectionChanged)
     Q_PROPERTY(QString soundSource READ soundSource NOTIFY soundChanged)
@@ -55,10 +57,18 @@ class RecorderController : public UploadTabController {
     bool isUnderWay() const { return underWay_; }
 
     // Stops the running recording, or starts one of the chosen type; with a target, of that
-    // kind (a window recording takes the first window listed). Answers once the recording is
-    // starting or stopping, or why nothing happens (a start counting down, the last file still
-    // being looked for, nothing chosen to record).
-    QCoro::Task<ActionAnswer> toggleRecording(std::optional<CaptureMode> target = std::nullopt);
+    // kind (a window recording takes the first window listed; an area is framed on the frozen
+    // screens, or with `sameArea` the last one of this monitor layout is taken again). Answers
+    // once the recording is starting or stopping, or why nothing happens (a start counting
+    // down, the last file still being looked for, nothing chosen to record, an area too small).
+    QCoro::Task<ActionAnswer> toggleRecording(std::optional<CaptureMode> target = std::nullopt,
+                                              bool sameArea = false);
+    // Pauses the running recording, or resumes the paused one; answers why not when none runs.
+    QCoro::Task<ActionAnswer> togglePause();
+    bool isPaused() const { return paused_; }
+    // The area being recorded, in the screens' physical pixels; empty unless a region is.
+    QRect recordedArea() const { return area_; }
+
     // What the overlay's Stop does: the window comes back, the recorder stops and, once the
     // file is there, its preview opens. Nothing unless a recording runs.
     void stopRecording();
@@ -122,6 +132,9 @@ class RecorderController : public UploadTabController {
     void onCountdownTick();
     std::shared_ptr<MethodChannel> channel() const;
     bool isWindowType() const;
+    bool isRegionType() const;
+    void setPaused(bool paused);
+    void clearArea();
     ActionAnswer busyRefusal() const;
     void setUnderWay(bool underWay);
     QCoro::Task<> startScreenRecord();
@@ -151,6 +164,9 @@ class RecorderController : public UploadTabController {
     QString soundSource_;
     QString soundMicrophone_;
     float soundLevel_ = 0;
+    QRect area_;
+    bool paused_ = false;
+    QPointer<RegionMarker> marker_;
 };
 
 }  // namespace tandrel

@@ -13,7 +13,8 @@ ModalRecordType::ModalRecordType(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(20, 20));
     setMinimumHeight(40);
     const QStringList icons{QStringLiteral(":/images/ic_fullscreen.png"),
-                            QStringLiteral(":/images/ic_window.png")};
+                            QStringLiteral(":/images/ic_window.png"),
+                            QStringLiteral(":/images/ic_crop.png")};
     const QList<RECORDER> offered = offeredRecorders();
     for (int i = 0; i < offered.size(); ++i) {
         addItem(AppImages::icon(icons.value(i)), RECORDER_EXTENSION(offered[i]));

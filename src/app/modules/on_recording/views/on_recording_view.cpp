@@ -145,6 +145,7 @@ QWidget* OnRecordingView::buildTitleStrip() {
     time_->setStyleSheet(QStringLiteral("color: white;"));
     stop_ = makeButton(QStringLiteral("stop_circle"), QStringLiteral("Stop recording"),
                        kStopIconSize);
+    pause_ = makeButton(QStringLiteral("pause"), QStringLiteral("Pause recording"));
     cursor_ = makeButton(QStringLiteral("cursor"), QStringLiteral("Click through"));
     eraser_ = makeButton(QStringLiteral("eraser"), QStringLiteral("Eraser"));
     freeHand_ = makeButton(QStringLiteral("brush"), QStringLiteral("Draw"));
@@ -159,10 +160,12 @@ QWidget* OnRecordingView::buildTitleStrip() {
     row->addWidget(soundMeter_);
     connect(recorder_.get(), &RecorderController::soundLevelChanged, this,
             [this] { soundMeter_->showLevel(recorder_->soundLevel()); });
-    for (EditToolButton* button : {stop_, cursor_, eraser_, freeHand_, text_}) {
+    for (EditToolButton* button : {stop_, pause_, cursor_, eraser_, freeHand_, text_}) {
         row->addWidget(button);
     }
     connect(stop_, &QToolButton::clicked, this, [] { Router::instance().back(true); });
+    // The same request as the tray's and the shortcut's.
+    connect(pause_, &QToolButton::clicked, this, [this] { recorder_->togglePause(); });
     connect(cursor_, &QToolButton::clicked, this, &OnRecordingView::onCursorPressed);
     CheckedAction::bind(
         eraser_, [this] { return canvas_->freeStyleMode() == FreeStyleMode::Erase; },
@@ -259,10 +262,19 @@ void OnRecordingView::redraw() {
     countdown_->setText(QString::number(recorder_->countdown()));
     titleStrip_->setVisible(recording);
     canvasView_->setVisible(recording);
-    time_->setText(recorder_->formatedTime());
+    const bool paused = recorder_->isPaused();
+    time_->setText(paused ? QStringLiteral("Paused  ") + recorder_->formatedTime()
+                          : recorder_->formatedTime());
     soundMeter_->setVisible(recorder_->soundSource() != u"none");
-    for (EditToolButton* button : {stop_, cursor_, eraser_, freeHand_, text_}) {
+    for (EditToolButton* button : {stop_, pause_, cursor_, eraser_, freeHand_, text_}) {
         button->setVisible(tools);
+    }
+    const QString pauseName =
+        paused ? QStringLiteral("Resume recording") : QStringLiteral("Pause recording");
+    if (pause_->accessibleName() != pauseName) {
+        pause_->setAccessibleName(pauseName);
+        pause_->setToolTip(pauseName);
+        pause_->setIconName(paused ? QStringLiteral("play") : QStringLiteral("pause"));
     }
     actionStrip_->setVisible(tools);
 

@@ -56,6 +56,7 @@ class OnRecordingView : public QWidget {
     QLabel* timeLabel() const { return time_; }
     LevelMeter* soundMeter() const { return soundMeter_; }
     EditToolButton* stopButton() const { return stop_; }
+    EditToolButton* pauseButton() const { return pause_; }
     EditToolButton* cursorTool() const { return cursor_; }
     EditToolButton* eraserTool() const { return eraser_; }
     EditToolButton* freeHandTool() const { return freeHand_; }
@@ -92,6 +93,7 @@ class OnRecordingView : public QWidget {
     QLabel* time_ = nullptr;
     LevelMeter* soundMeter_ = nullptr;
     EditToolButton* stop_ = nullptr;
+    EditToolButton* pause_ = nullptr;
     EditToolButton* cursor_ = nullptr;
     EditToolButton* eraser_ = nullptr;
     EditToolButton* freeHand_ = nullptr;
