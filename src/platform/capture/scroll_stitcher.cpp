@@ -1,6 +1,5 @@
 #include "platform/capture/scroll_stitcher.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <cstring>
@@ -240,20 +239,27 @@ int ScrollStitcher::findShift(const QImage& next, const Hashes& nextHashes) cons
     if (bodyRows <= 0) {
         return 0;
     }
-    QHash<quint64, std::vector<int>> where;
-    where.reserve(bodyRows);
+    // The previous rows by hash, in one sorted array: no allocation per row.
+    std::vector<std::pair<quint64, int>> where(bodyRows);
     for (int i = 0; i < bodyRows; ++i) {
-        where[previousHashes_[header_ + i]].push_back(i);
+        where[i] = {previousHashes_[header_ + i], i};
     }
+    std::sort(where.begin(), where.end());
     std::vector<int> votes(bodyRows, 0);
     for (int i = 0; i < bodyRows; ++i) {
-        const auto found = where.constFind(nextHashes[header_ + i]);
-        if (found == where.constEnd() || int(found->size()) > kCommonRow) {
+        const quint64 hash = nextHashes[header_ + i];
+        const auto first = std::lower_bound(where.begin(), where.end(),
+                                            std::pair<quint64, int>{hash, -1});
+        auto last = first;
+        while (last != where.end() && last->first == hash) {
+            ++last;
+        }
+        if (last - first > kCommonRow) {
             continue;
         }
-        for (const int p : *found) {
-            if (p > i) {
-                ++votes[p - i];
+        for (auto at = first; at != last; ++at) {
+            if (at->second > i) {
+                ++votes[at->second - i];
             }
         }
     }
