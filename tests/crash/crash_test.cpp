@@ -29,7 +29,8 @@ using namespace tandrel::test;
 
 namespace {
 
-constexpr quint32 kDefaultSeed = 20261218;
+// A seed whose ten rounds include cut-off recordings and a share.
+constexpr quint32 kDefaultSeed = 7;
 constexpr int kDefaultKills = 10;
 constexpr int kQueuedFiles = 6;
 
