@@ -1,10 +1,13 @@
+#include <QClipboard>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/modules/main/controllers/text_capture_controller.h"
 #include "app/modules/main/widget/image_edit/sensitive_text_dialog.h"
 #include "app/modules/main/widget/image_edit/sensitive_text_tool.h"
 #include "platform/canvas/drawing_canvas.h"
@@ -108,6 +111,43 @@ class SensitiveTextTest : public QObject {
             canvas.redo();
         }
         QCOMPARE(canvas.drawables().size(), areas.size());
+    }
+
+    // A picture's text goes to the clipboard as plain text; an empty picture or one pixel is
+    // told, and nothing is copied.
+    void copyTextOfAPicture_data() {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("told");
+        QImage blank(400, 200, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        const QImage text = screenshot();
+        QTest::newRow("text") << text << "Order 20261218 shipped" << "";
+        QTest::newRow("no text") << blank << "" << "No text found";
+        QTest::newRow("one pixel") << QImage(1, 1, QImage::Format_RGB32) << "" << "too small";
+    }
+    void copyTextOfAPicture() {
+        QFETCH(QImage, picture);
+        QFETCH(QString, copied);
+        QFETCH(QString, told);
+        TextCaptureController& controller = TextCaptureController::instance();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QSignalSpy done(&controller, &TextCaptureController::copied);
+        QSignalSpy nothing(&controller, &TextCaptureController::nothingCopied);
+        QCOMPARE(controller.copyTextOf(picture), QString());
+        // One reading at a time.
+        QVERIFY(!controller.copyTextOf(picture).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(done.size() + nothing.size() == 1, 30000);
+        if (copied.isEmpty()) {
+            QVERIFY2(nothing.first().first().toString().contains(told),
+                     qPrintable(nothing.first().first().toString()));
+            QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+        } else {
+            QVERIFY2(QGuiApplication::clipboard()->text().endsWith(copied),
+                     qPrintable(QGuiApplication::clipboard()->text()));
+            QCOMPARE(done.first().first().toString(), QGuiApplication::clipboard()->text());
+        }
+        QVERIFY(!controller.isReading());
     }
 
     // Unchecked findings are left alone; with none checked the button does nothing.

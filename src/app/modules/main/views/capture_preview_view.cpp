@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/helper/copy_handover.h"
+#include "app/modules/main/controllers/text_capture_controller.h"
 #include "app/core/helper/picture_save_as.h"
 #include "app/core/utils/sub_window_arguments.h"
 #include "app/data/model/tabs.h"
@@ -85,6 +86,7 @@ QWidget* CapturePreviewView::buildBar() {
     crop_ = bar->addAction(QStringLiteral("Crop"), QStringLiteral(":/images/ic_crop.svg"));
     copy_ = bar->addAction(QStringLiteral("Copy"), QStringLiteral(":/images/edit/copy.svg"));
     saveAs_ = bar->addAction(QStringLiteral("Save as"), QStringLiteral(":/images/edit/save_as.svg"));
+    copyText_ = bar->addAction(QStringLiteral("Copy text"), QStringLiteral(":/images/edit/text.svg"));
 
     connect(upload_, &QToolButton::clicked, this, [this] { upload(); });
     connect(delete_, &QToolButton::clicked, this, [this] { deleteImage(); });
@@ -92,6 +94,17 @@ QWidget* CapturePreviewView::buildBar() {
     connect(crop_, &QToolButton::clicked, this, &CapturePreviewView::crop);
     connect(copy_, &QToolButton::clicked, this, [this] { copy(); });
     connect(saveAs_, &QToolButton::clicked, this, &CapturePreviewView::saveAs);
+    // The whole picture's text to the clipboard, read off the interface thread; Esc stops it.
+    connect(copyText_, &QToolButton::clicked, this, [this] {
+        QString problem;
+        const QImage image = readImage(currentImagePath_, &problem);
+        showStatus(image.isNull() ? problem
+                                  : TextCaptureController::instance().copyTextOf(image));
+    });
+    auto* stopReading = new QShortcut(QKeySequence(Qt::Key_Escape), previewPage_, nullptr,
+                                      nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(stopReading, &QShortcut::activated, this,
+            [] { TextCaptureController::instance().cancel(); });
     // The editor page has its own Ctrl+C; this one serves the preview page.
     auto* copyKey = new QShortcut(QKeySequence::Copy, previewPage_, nullptr, nullptr,
                                   Qt::WidgetWithChildrenShortcut);
@@ -114,7 +127,7 @@ void CapturePreviewView::showStatus(const QString& text) {
 }
 
 void CapturePreviewView::setActionsEnabled(bool enabled) {
-    for (QToolButton* button : {upload_, delete_, edit_, crop_, copy_, saveAs_}) {
+    for (QToolButton* button : {upload_, delete_, edit_, crop_, copy_, saveAs_, copyText_}) {
         button->setEnabled(enabled);
     }
 }

@@ -33,6 +33,7 @@ class CapturePreviewView : public QWidget {
     QToolButton* cropButton() const { return crop_; }
     QToolButton* copyButton() const { return copy_; }
     QToolButton* saveAsButton() const { return saveAs_; }
+    QToolButton* copyTextButton() const { return copyText_; }
     // The line that says why the window stays open, or empty.
     QString statusText() const;
 
@@ -73,6 +74,7 @@ class CapturePreviewView : public QWidget {
     QToolButton* crop_ = nullptr;
     QToolButton* copy_ = nullptr;
     QToolButton* saveAs_ = nullptr;
+    QToolButton* copyText_ = nullptr;
     bool sending_ = false;
     bool copying_ = false;
 };

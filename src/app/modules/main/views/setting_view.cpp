@@ -17,6 +17,7 @@
 #include "app/modules/main/widget/scroll_limit_row.h"
 #include "app/modules/main/widget/session_start_switch.h"
 #include "app/modules/main/widget/shortcut_editor.h"
+#include "app/modules/main/widget/text_recognition_settings.h"
 
 namespace tandrel {
 
@@ -109,6 +110,7 @@ QWidget* SettingView::buildBody() {
                                  [] { WebPages::open(QStringLiteral("settings")); }));
     column->addWidget(new SessionStartSwitch);
     column->addWidget(new ScrollLimitRow);
+    column->addWidget(new TextRecognitionSettings);
     MainController* controller = controller_.get();
     column->addWidget(settingRow(QStringLiteral("Logout"), QStringLiteral(":/images/logout.png"),
                                  kRed, [controller] { controller->logout(); }));
