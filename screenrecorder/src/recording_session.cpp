@@ -179,7 +179,6 @@ bool RecordingSession::holdWhilePaused() {
         lock.lock();
         pauseChanged_.wait_for(lock, std::chrono::milliseconds(100));
     }
-    clock_.resume(ffmpeg().av_gettime_relative());
     lock.unlock();
     if (input_) {
         // Pressed during the pause: not part of the recording.
@@ -188,6 +187,8 @@ bool RecordingSession::holdWhilePaused() {
     if (!stopRequested_) {
         source_->resumed();
     }
+    // Only once the source is ready again: the time it took to open is no gap in the file.
+    clock_.resume(ffmpeg().av_gettime_relative());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +24,11 @@
 #include "screenrecorder/recorder_messages.h"
 #include "screenrecorder/screen_recorder_channel.h"
 #include "sound_server.h"
+
+// After Qt's headers: Xlib's macros would spoil them.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#undef Status
 
 using tandrel::MediaInfo;
 using tandrel::MediaProbe;
@@ -134,6 +140,7 @@ class RegionRecordingTest : public QObject {
     void recordsTheAreaAsOnScreen();
     void refusesAnAreaItCannotRecord_data();
     void refusesAnAreaItCannotRecord();
+    void endsWhenTheMonitorGoesAway();
     void leavesThePausesOut();
     void refusesAPauseWithoutARecording_data();
     void refusesAPauseWithoutARecording();
@@ -257,6 +264,60 @@ void RegionRecordingTest::refusesAnAreaItCannotRecord() {
     QVERIFY(!channel.isRecording());
     QVERIFY(!QFileInfo::exists(file));
     QVERIFY(QDir(dir_->path()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
+}
+
+void RegionRecordingTest::endsWhenTheMonitorGoesAway() {
+    // A monitor of its own on the left half of the screen, as a second monitor would be.
+    Display* display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    const auto closeDisplay = qScopeGuard([display] { XCloseDisplay(display); });
+    const Window root = DefaultRootWindow(display);
+    const Atom name = XInternAtom(display, "TANDREL-TEST", False);
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(display, 0);
+    QVERIFY(monitor);
+    monitor->name = name;
+    monitor->x = 0;
+    monitor->y = 0;
+    monitor->width = 960;
+    monitor->height = 1080;
+    monitor->mwidth = 254;
+    monitor->mheight = 286;
+    XRRSetMonitor(display, root, monitor);
+    XRRFreeMonitors(monitor);
+    XSync(display, False);
+    bool deleted = false;
+    const auto removeMonitor = qScopeGuard([&] {
+        if (!deleted) {
+            XRRDeleteMonitor(display, root, name);
+            XSync(display, False);
+        }
+    });
+
+    MovingWindow mover(QRect(100, 120, 480, 270));
+    mover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mover));
+    ScreenRecorderChannel channel;
+    QSignalSpy ended(&channel, &ScreenRecorderChannel::recordingEnded);
+    const QString file = path("unplugged.mp4");
+    const MethodResult started =
+        call(channel, method::kStartRecordRegion, regionArguments(file, QRect(100, 120, 480, 270)));
+    QVERIFY2(started.isSuccess(), qPrintable(started.error().message));
+    QTest::qWait(1500);
+    QCOMPARE(ended.count(), 0);
+    XRRDeleteMonitor(display, root, name);
+    XSync(display, False);
+    deleted = true;
+
+    // Ended by itself, keeping what was recorded; the stop then answers as that finish did.
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.first().at(0).value<ScreenRecorderChannel::EndReason>(),
+             ScreenRecorderChannel::EndReason::SourceEnded);
+    QCOMPARE(ended.first().at(1).toString(), QFileInfo(file).absoluteFilePath());
+    QVERIFY(!channel.isRecording());
+    const MediaInfo info = MediaProbe::probe(file);
+    QCOMPARE(info.status, MediaInfo::Status::Ok);
+    QVERIFY2(info.durationSeconds >= 1.0, qPrintable(QString::number(info.durationSeconds)));
+    QVERIFY(call(channel, method::kStopRecordEntireScreen).isSuccess());
 }
 
 void RegionRecordingTest::leavesThePausesOut() {
