@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <system_error>
 
 #include "libload/ffmpeg_api.h"
@@ -133,7 +136,12 @@ XInputReader::XInputReader(const QString& display, quint32 windowId, const QRect
         throw RecorderError(recorder_error::kDisplayUnavailable,
                             QString("cannot open display %1").arg(QString::fromLocal8Bit(name)));
     }
+    // A constructor that throws runs no destructor.
     const auto fail = [this](const QString& message) {
+        if (windowQueries_) {
+            xcb_disconnect(windowQueries_);
+            windowQueries_ = nullptr;
+        }
         XCloseDisplay(display_);
         display_ = nullptr;
         throw RecorderError(recorder_error::kRecordingFailed, message);
@@ -145,6 +153,12 @@ XInputReader::XInputReader(const QString& display, quint32 windowId, const QRect
     if (!XQueryExtension(display_, "XInputExtension", &opcode_, &event, &error) ||
         XIQueryVersion(display_, &major, &minor) != Success || major < 2) {
         fail("the X server has no XInput 2: clicks and keys are not shown");
+    }
+    if (windowId_ != 0) {
+        windowQueries_ = xcb_connect(name.constData(), nullptr);
+        if (xcb_connection_has_error(windowQueries_)) {
+            fail("cannot open a second connection to the display");
+        }
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     if (shown_.clicks) {
@@ -183,6 +197,9 @@ XInputReader::~XInputReader() {
     }
     close(wake_[0]);
     close(wake_[1]);
+    if (windowQueries_) {
+        xcb_disconnect(windowQueries_);
+    }
     if (display_) {
         XCloseDisplay(display_);
     }
@@ -235,12 +252,16 @@ QPoint XInputReader::pointer() const {
     unsigned mask = 0;
     XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y,
                   &mask);
-    if (windowId_ != 0) {
-        int windowX = 0;
-        int windowY = 0;
-        if (XTranslateCoordinates(display_, root, windowId_, rootX, rootY, &windowX, &windowY,
-                                  &child)) {
-            return {windowX, windowY};
+    if (windowQueries_) {
+        const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> reply(
+            xcb_translate_coordinates_reply(
+                windowQueries_,
+                xcb_translate_coordinates(windowQueries_, xcb_window_t(root), windowId_,
+                                          int16_t(rootX), int16_t(rootY)),
+                nullptr),
+            &free);
+        if (reply) {
+            return {reply->dst_x, reply->dst_y};
         }
     }
     return QPoint(rootX, rootY) - origin_;

@@ -11,6 +11,7 @@
 #include "input_event.h"
 
 struct _XDisplay;
+struct xcb_connection_t;
 
 namespace tandrel {
 
@@ -44,6 +45,9 @@ class XInputReader {
     void push(InputEvent event);
 
     _XDisplay* display_ = nullptr;
+    // Asks where a recorded window is: its errors (a window closed meanwhile) come back with
+    // the reply, where Xlib's would end the program.
+    xcb_connection_t* windowQueries_ = nullptr;
     quint32 windowId_;
     QPoint origin_;
     InputShown shown_;

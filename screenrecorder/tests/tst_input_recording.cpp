@@ -130,6 +130,7 @@ class InputRecordingTest : public QObject {
   private slots:
     void init();
     void cleanup();
+    void drawsAClickForItsNextFourHundredMilliseconds_data();
     void drawsAClickForItsNextFourHundredMilliseconds();
     void showsAShortcutAsACaption();
     void showsTypingOnlyWhenAskedTo_data();
@@ -138,7 +139,8 @@ class InputRecordingTest : public QObject {
 
   private:
     // Records the area for `seconds`, doing `act` after the first half second.
-    QList<QImage> record(const QVariantMap& shown, const std::function<void()>& act);
+    QList<QImage> record(const QVariantMap& shown, const std::function<void()>& act,
+                         bool window = false);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QWidget> scene_;
@@ -165,15 +167,22 @@ void InputRecordingTest::cleanup() {
 }
 
 QList<QImage> InputRecordingTest::record(const QVariantMap& shown,
-                                         const std::function<void()>& act) {
+                                         const std::function<void()>& act, bool window) {
     ScreenRecorderChannel channel;
     const QString file = dir_->filePath("input.mp4");
-    QVariantMap arguments{{key::kPath, file},          {key::kX, kArea.x()},
-                          {key::kY, kArea.y()},        {key::kWidth, kArea.width()},
-                          {key::kHeight, kArea.height()}};
+    QVariantMap arguments{{key::kPath, file}};
+    if (window) {
+        arguments.insert(key::kWindowId, qulonglong(scene_->winId()));
+    } else {
+        arguments.insert({{key::kX, kArea.x()},
+                          {key::kY, kArea.y()},
+                          {key::kWidth, kArea.width()},
+                          {key::kHeight, kArea.height()}});
+    }
     arguments.insert(shown);
     QSignalSpy notices(&channel, &ScreenRecorderChannel::inputUnavailable);
-    const MethodResult started = call(channel, method::kStartRecordRegion, arguments);
+    const MethodResult started = call(
+        channel, window ? method::kStartRecordScreen : method::kStartRecordRegion, arguments);
     if (!started.isSuccess()) {
         qWarning("start: %s", qPrintable(started.error().message));
         return {};
@@ -190,27 +199,36 @@ QList<QImage> InputRecordingTest::record(const QVariantMap& shown,
         qWarning("stop: %s", qPrintable(stopped.error().message));
         return {};
     }
-    return framesOf(file, kArea.size());
+    return framesOf(file, window ? scene_->size() : kArea.size());
+}
+
+void InputRecordingTest::drawsAClickForItsNextFourHundredMilliseconds_data() {
+    QTest::addColumn<bool>("window");
+    QTest::newRow("an area") << false;
+    QTest::newRow("a window") << true;
 }
 
 void InputRecordingTest::drawsAClickForItsNextFourHundredMilliseconds() {
+    QFETCH(bool, window);
     Xtest xtest;
     QVERIFY(xtest.ok());
+    // The same place on the screen; in the window's picture it is 60 pixels further in.
+    const QPoint at = window ? kClick + QPoint(60, 60) : kClick;
     const QList<QImage> frames = record({{key::kShowClicks, true}},
-                                        [&] { xtest.click(kArea.topLeft() + kClick); });
+                                        [&] { xtest.click(kArea.topLeft() + kClick); }, window);
     QVERIFY(frames.size() > 60);
     const auto [first, end] =
-        shownSpan(frames, [](const QImage& frame) { return ringPixels(frame, kClick) > 20; });
+        shownSpan(frames, [&](const QImage& frame) { return ringPixels(frame, at) > 20; });
     // None before the click (the first half second), and gone within 400 ms: 12 frames at
     // 30 a second, one more for a frame grabbed just after the press.
     QVERIFY2(first >= 10, qPrintable(QString("first ring frame %1").arg(first)));
     QVERIFY2(end - first >= 3 && end - first <= 13,
              qPrintable(QString("ring frames %1 to %2").arg(first).arg(end)));
     for (int i = 0; i < first; ++i) {
-        QCOMPARE(ringPixels(frames[i], kClick), 0);
+        QCOMPARE(ringPixels(frames[i], at), 0);
     }
     // Around the point, not elsewhere: nothing amber in the far corner.
-    QCOMPARE(ringPixels(frames[first], QPoint(kArea.width() - 20, 20)), 0);
+    QCOMPARE(ringPixels(frames[first], QPoint(frames[first].width() - 20, 20)), 0);
 }
 
 void InputRecordingTest::showsAShortcutAsACaption() {
