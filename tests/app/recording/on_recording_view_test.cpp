@@ -155,7 +155,7 @@ class OnRecordingViewTest : public QObject {
         // Only the time stays in the bar while the tools are away.
         QVERIFY(view->timeLabel()->isVisible());
         for (QWidget* part : std::initializer_list<QWidget*>{
-                 view->stopButton(), view->cursorTool(), view->eraserTool(), view->freeHandTool(),
+                 view->stopButton(), view->pauseButton(), view->cursorTool(), view->eraserTool(), view->freeHandTool(),
                  view->textTool(), view->deleteAction(), view->redoAction(), view->undoAction()}) {
             QCOMPARE(part->isVisible(), !passThrough);
         }
