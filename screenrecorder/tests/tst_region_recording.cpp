@@ -1,5 +1,6 @@
 #include <qcoro/qcorotask.h>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -171,6 +172,11 @@ void RegionRecordingTest::recordsTheAreaAsOnScreen_data() {
 void RegionRecordingTest::recordsTheAreaAsOnScreen() {
     QFETCH(QRect, area);
     QFETCH(QSize, videoSize);
+    // The grab draws the pointer, the screen's picture does not: keep it off the area, wherever
+    // an earlier test left it.
+    const QRect screenRect = QGuiApplication::primaryScreen()->geometry();
+    QCursor::setPos(screenRect.bottomRight() - QPoint(2, 2));
+    QTRY_VERIFY(!area.contains(QCursor::pos()));
     KnownScene scene(kScene);
     scene.show();
     QVERIFY(QTest::qWaitForWindowExposed(&scene));

@@ -96,8 +96,8 @@ class InstantProgramTest : public QObject {
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "Unknown option 'frobnicate'";
         QTest::newRow("bad delay") << QStringList{"capture", "region", "--delay", "abc"}
                                    << "Bad value 'abc' for --delay: not a number";
-        QTest::newRow("unknown target") << QStringList{"record", "region"}
-                                        << "Unknown record target 'region'";
+        QTest::newRow("unknown target") << QStringList{"record", "desk"}
+                                        << "Unknown record target 'desk'";
     }
 
     void badCommandLinesExitWith2() {

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include "app/data/local/scroll_capture_settings.h"
@@ -22,6 +23,10 @@ ScrollLimitRow::ScrollLimitRow(QWidget* parent) : QWidget(parent), spin_(new QSp
     spin_->setAccessibleName(QStringLiteral("Scrolling capture height limit"));
     spin_->setAccessibleDescription(
         QStringLiteral("A scrolling capture stops when its picture is this tall"));
+    // The field inside is what a screen reader lands on when it types.
+    if (auto* field = spin_->findChild<QLineEdit*>()) {
+        field->setAccessibleName(spin_->accessibleName());
+    }
     spin_->setValue(ScrollCaptureSettings(StorageBox::open()).maxHeight());
     row->addWidget(spin_);
     connect(spin_, &QSpinBox::valueChanged, this,
