@@ -44,32 +44,9 @@ MethodResult invalidArgument(const QString& message) {
     return MethodResult::failure(recorder_error::kInvalidArguments, message);
 }
 
-// A window id as the standard codec may carry it: any integer type, or a whole double.
-std::optional<quint32> windowIdOf(const QVariant& value) {
-    bool ok = false;
-    double number = 0;
-    switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-            number = value.toDouble(&ok);
-            break;
-        default:
-            return std::nullopt;
-    }
-    if (!ok || number != std::floor(number) || number < 1 ||
-        number > std::numeric_limits<quint32>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<quint32>(number);
-}
-
-// A whole number as the standard codec may carry it.
-std::optional<int> intOf(const QVariant& value) {
+// A whole number as the standard codec may carry it (any integer type, or a whole double),
+// within [low, high].
+std::optional<double> wholeNumberOf(const QVariant& value, double low, double high) {
     switch (value.typeId()) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -84,11 +61,28 @@ std::optional<int> intOf(const QVariant& value) {
     }
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok || number != std::floor(number) || number < std::numeric_limits<int>::min() ||
-        number > std::numeric_limits<int>::max()) {
+    if (!ok || number != std::floor(number) || number < low || number > high) {
         return std::nullopt;
     }
-    return int(number);
+    return number;
+}
+
+std::optional<quint32> windowIdOf(const QVariant& value) {
+    const std::optional<double> number =
+        wholeNumberOf(value, 1, std::numeric_limits<quint32>::max());
+    if (!number) {
+        return std::nullopt;
+    }
+    return static_cast<quint32>(*number);
+}
+
+std::optional<int> intOf(const QVariant& value) {
+    const std::optional<double> number = wholeNumberOf(value, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max());
+    if (!number) {
+        return std::nullopt;
+    }
+    return int(*number);
 }
 
 // The area of a region start, its sides rounded down to even numbers for the encoder (so it
